@@ -1,0 +1,60 @@
+// The read-ahead of standard input: raw reads of at most 512 bytes, CR LF
+// turned into LF (also across two reads), and the Ctrl-Z rules.
+#pragma once
+
+#include "source.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace console {
+
+inline constexpr std::size_t read_ahead_capacity = 512;
+
+// Where raw bytes come from. A result of 0 or less is the end of input.
+class ByteReader {
+public:
+    virtual long read(unsigned char* buffer, std::size_t capacity) = 0;
+
+protected:
+    ~ByteReader() = default;
+};
+
+class InputBuffer final : public Source {
+public:
+    // On an interactive terminal a Ctrl-Z drops only the rest of its line;
+    // elsewhere it ends the input for good.
+    InputBuffer(ByteReader& reader, bool interactive) : reader_(reader), interactive_(interactive) {}
+
+    int peek() override;
+    void take() override;
+    void put_back(char c) override;
+
+    // Raw bytes behind the characters consumed so far: a CR LF read as one
+    // line end counts two.
+    std::uint64_t consumed_bytes() const { return consumed_; }
+
+private:
+    bool refill();
+    void translate(const unsigned char* raw, std::size_t count);
+
+    ByteReader& reader_;
+    bool interactive_;
+
+    unsigned char chars_[read_ahead_capacity];
+    bool from_pair_[read_ahead_capacity]; // this LF stood for CR LF
+    std::size_t length_ = 0;
+    std::size_t position_ = 0;
+
+    // Characters a scanner gave back; the last one pushed is delivered first.
+    char pushed_back_[32];
+    std::size_t pushed_count_ = 0;
+
+    bool held_cr_ = false;       // a read ended in CR: the next byte decides what it is
+    bool ended_ = false;         // nothing more will be read
+    bool dropping_line_ = false; // terminal: the rest of a line after a Ctrl-Z
+    bool at_line_start_ = true;  // terminal: a Ctrl-Z here ends the input
+    std::uint64_t consumed_ = 0;
+};
+
+} // namespace console

@@ -1,0 +1,39 @@
+#include "output_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace console {
+
+std::size_t expand_line_ends(const char* bytes, std::size_t count, char* out)
+{
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (bytes[i] == '\n') out[length++] = '\r';
+        out[length++] = bytes[i];
+    }
+    return length;
+}
+
+void OutputBuffer::append(std::string_view text)
+{
+    while (!text.empty() && condition_ == WriteOutcome::written) {
+        if (length_ == pending_capacity) flush();
+        std::size_t room = std::min(pending_capacity - length_, text.size());
+        std::memcpy(pending_ + length_, text.data(), room);
+        length_ += room;
+        text.remove_prefix(room);
+    }
+}
+
+void OutputBuffer::flush()
+{
+    if (length_ == 0 || condition_ != WriteOutcome::written) return;
+    // One hand-over per flush, so a line leaves in a single write.
+    char expanded[2 * pending_capacity];
+    std::size_t count = expand_line_ends(pending_, length_, expanded);
+    length_ = 0;
+    condition_ = writer_.write(expanded, count);
+}
+
+} // namespace console

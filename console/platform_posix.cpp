@@ -1,0 +1,70 @@
+// Standard input and output on POSIX systems, through plain descriptors.
+#include "platform.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace console::platform {
+
+void prepare_process()
+{
+    // A reader that closes its pipe early must not kill the program: the
+    // write then fails with EPIPE and the output side stops quietly.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+long read_input(unsigned char* buffer, std::size_t capacity)
+{
+    for (;;) {
+        ssize_t got = ::read(STDIN_FILENO, buffer, capacity);
+        if (got >= 0) return static_cast<long>(got);
+        if (errno != EINTR) return -1;
+    }
+}
+
+WriteOutcome write_output(const char* bytes, std::size_t count)
+{
+    while (count > 0) {
+        ssize_t put = ::write(STDOUT_FILENO, bytes, count);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return errno == EPIPE ? WriteOutcome::reader_gone : WriteOutcome::failed;
+        }
+        if (put == 0) return WriteOutcome::failed; // no progress: give up rather than spin
+        bytes += put;
+        count -= static_cast<std::size_t>(put);
+    }
+    return WriteOutcome::written;
+}
+
+bool input_is_terminal() { return ::isatty(STDIN_FILENO) == 1; }
+
+std::int64_t input_file_position()
+{
+    struct stat info;
+    if (::fstat(STDIN_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    off_t position = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+    return position < 0 ? -1 : static_cast<std::int64_t>(position);
+}
+
+void set_input_file_position(std::int64_t position)
+{
+    ::lseek(STDIN_FILENO, static_cast<off_t>(position), SEEK_SET);
+}
+
+void write_error_line(const char* text)
+{
+    std::size_t length = std::strlen(text);
+    while (length > 0) {
+        ssize_t put = ::write(STDERR_FILENO, text, length);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return;
+        text += put;
+        length -= static_cast<std::size_t>(put);
+    }
+}
+
+} // namespace console::platform

@@ -1,0 +1,144 @@
+#include "console/input_buffer.h"
+#include "console/scan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace console {
+namespace {
+
+// Delivers its chunks one per read, then the end of input; records the
+// capacity every read asked for.
+class ChunkReader final : public ByteReader {
+public:
+    explicit ChunkReader(std::vector<std::string> chunks) : chunks_(std::move(chunks)) {}
+
+    long read(unsigned char* buffer, std::size_t capacity) override
+    {
+        capacities.push_back(capacity);
+        if (next_ == chunks_.size()) return 0;
+        const std::string& chunk = chunks_[next_++];
+        std::size_t count = std::min(chunk.size(), capacity);
+        std::memcpy(buffer, chunk.data(), count);
+        return static_cast<long>(count);
+    }
+
+    std::vector<std::size_t> capacities;
+
+private:
+    std::vector<std::string> chunks_;
+    std::size_t next_ = 0;
+};
+
+std::string drain(InputBuffer& in)
+{
+    std::string delivered;
+    for (int c = in.peek(); c != end_of_input; c = in.peek()) {
+        delivered += static_cast<char>(c);
+        in.take();
+    }
+    return delivered;
+}
+
+std::string deliver(std::vector<std::string> chunks, bool interactive = false)
+{
+    ChunkReader reader(std::move(chunks));
+    InputBuffer in(reader, interactive);
+    return drain(in);
+}
+
+TEST(InputBuffer, TurnsCrLfIntoLfAtEverySplitPosition)
+{
+    const std::string raw = "1\r\n\r2\r\r\n3\n\r";
+    const std::string expected = "1\n\r2\r\n3\n\r";
+    for (std::size_t split = 1; split <= raw.size(); ++split) {
+        SCOPED_TRACE(split);
+        EXPECT_EQ(deliver({raw.substr(0, split), raw.substr(split)}), expected);
+    }
+    // Every byte in a read of its own.
+    std::vector<std::string> bytes;
+    for (char c : raw) bytes.emplace_back(1, c);
+    EXPECT_EQ(deliver(bytes), expected);
+}
+
+TEST(InputBuffer, CountsRawBytesOfWhatWasConsumed)
+{
+    ChunkReader reader({"12\r", "\n34\r\n"});
+    InputBuffer in(reader, false);
+    std::int32_t value = 0;
+    scan_integer(in, value);
+    EXPECT_EQ(in.consumed_bytes(), 2u); // the line end after 12 was only looked at
+    scan_integer(in, value);
+    EXPECT_EQ(value, 34);
+    EXPECT_EQ(in.consumed_bytes(), 6u);
+    drain(in);
+    EXPECT_EQ(in.consumed_bytes(), 8u);
+}
+
+TEST(InputBuffer, GivenBackCharactersAreDeliveredAgainAndNotCounted)
+{
+    // The mark is the last character of the first read: it comes back from
+    // the pushback, not from the read-ahead.
+    ChunkReader reader({"1e", "\n"});
+    InputBuffer in(reader, false);
+    double value = 0;
+    EXPECT_EQ(scan_real(in, value).status, ReadStatus::ok);
+    EXPECT_EQ(value, 1.0);
+    EXPECT_EQ(in.consumed_bytes(), 1u);
+    EXPECT_EQ(drain(in), "e\n");
+}
+
+TEST(InputBuffer, ReadsAtMost512BytesAndOnlyWhenAllAreConsumed)
+{
+    ChunkReader reader({std::string(511, ' ') + "\r", "\n" + std::string(600, 'x')});
+    InputBuffer in(reader, false);
+    EXPECT_EQ(in.peek(), ' ');
+    EXPECT_EQ(reader.capacities, std::vector<std::size_t>{512});
+    for (int i = 0; i < 511; ++i) in.take();
+    EXPECT_EQ(in.peek(), '\n');
+    // The held CR takes one place of the next read.
+    EXPECT_EQ(reader.capacities, (std::vector<std::size_t>{512, 511}));
+}
+
+TEST(InputBuffer, CtrlZEndsAFileOrPipeForGood)
+{
+    EXPECT_EQ(deliver({"12\x1a" "34\n", "56\n"}), "12");
+    EXPECT_EQ(deliver({"\x1a" "5"}), "");
+    EXPECT_EQ(deliver({"1\r", "\x1a\n"}), "1\r");
+}
+
+TEST(InputBuffer, CtrlZOnATerminalDropsTheRestOfItsLine)
+{
+    const struct {
+        std::vector<std::string> chunks;
+        std::string delivered;
+    } cases[] = {
+        // chunks (one per typed read)          delivered
+        {{"12\x1a" "34\r\n", "56\r\n"}, "1256\n"},
+        {{"12\x1a" "34", "more\r\n", "5\n"}, "125\n"},
+        {{"7\n", "\x1a\n", "8\n"}, "7\n"},
+        {{"7\n\x1a\n8\n"}, "7\n"},
+        {{"\x1a" "9\n", "8\n"}, ""},
+        {{"1\x1a\r\n", "\x1a\r\n", "2\n"}, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.chunks));
+        EXPECT_EQ(deliver(c.chunks, true), c.delivered);
+    }
+}
+
+TEST(InputBuffer, EndOfInputIsFinal)
+{
+    ChunkReader reader({"5", "", "6"});
+    InputBuffer in(reader, false);
+    EXPECT_EQ(drain(in), "5");
+    EXPECT_EQ(in.peek(), end_of_input);
+    EXPECT_EQ(reader.capacities.size(), 2u); // no read after the empty one
+}
+
+} // namespace
+} // namespace console

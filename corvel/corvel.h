@@ -1,0 +1,13 @@
+// corvel: a table of the primes p = 2q + 1 whose q is prime too, for q from
+// 2 below 35000, and the entry at the position read from standard input.
+#pragma once
+
+namespace corvel {
+
+// 1 when a trial divisor divides n, 0 when none does. Divisor 2 is always
+// tried before the bound is looked at, so 2 itself counts as having one.
+int has_divisor(int n);
+
+int corvel_main();
+
+} // namespace corvel
