@@ -1,0 +1,301 @@
+#include "process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace e2e {
+namespace {
+
+constexpr int give_up_ms = 20000; // a hung program fails its test instead of hanging it
+
+void check(bool ok, const char* what)
+{
+    if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+void put_on(int fd, int target)
+{
+    if (fd == target) return;
+    check(::dup2(fd, target) == target, "dup2");
+    ::close(fd);
+}
+
+// In the child: exec the program or die trying.
+[[noreturn]] void exec_program(const std::string& program)
+{
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    std::perror("exec");
+    ::_exit(127);
+}
+
+int make_file(const std::string& contents)
+{
+    char name[] = "/tmp/e2e-input-XXXXXX";
+    int fd = ::mkstemp(name);
+    check(fd >= 0, "mkstemp");
+    ::unlink(name);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    for (std::size_t done = 0; done < contents.size();) {
+        ssize_t put = ::write(fd, contents.data() + done, contents.size() - done);
+        check(put > 0, "write");
+        done += static_cast<std::size_t>(put);
+    }
+    ::lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+void record_status(int status, Outcome& outcome)
+{
+    if (WIFEXITED(status)) outcome.exit_status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+}
+
+// Waits for the child, killing it when it is still running at the deadline.
+void reap(int pid, std::chrono::steady_clock::time_point deadline, Outcome& outcome)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        ::usleep(1000);
+    }
+    record_status(status, outcome);
+}
+
+// Feeds `input` to `to_child` (when it is open) while collecting what comes
+// from `from_out` and `from_err`, until both are closed or time runs out.
+void pump(int to_child, const std::string& input, int from_out, int from_err, Outcome& outcome,
+          std::chrono::steady_clock::time_point deadline)
+{
+    std::size_t sent = 0;
+    if (to_child >= 0) ::fcntl(to_child, F_SETFL, O_NONBLOCK);
+    if (to_child >= 0 && input.empty()) {
+        ::close(to_child);
+        to_child = -1;
+    }
+    while (from_out >= 0 || from_err >= 0 || to_child >= 0) {
+        pollfd fds[3] = {{to_child, POLLOUT, 0}, {from_out, POLLIN, 0}, {from_err, POLLIN, 0}};
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        if (::poll(fds, 3, static_cast<int>(left.count())) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (to_child >= 0 && fds[0].revents != 0) {
+            ssize_t put = ::write(to_child, input.data() + sent, input.size() - sent);
+            if (put > 0) sent += static_cast<std::size_t>(put);
+            if (put < 0 && errno != EAGAIN) sent = input.size(); // the program stopped reading
+            if (sent == input.size()) {
+                ::close(to_child);
+                to_child = -1;
+            }
+        }
+        int* readers[] = {&from_out, &from_err};
+        std::string* sinks[] = {&outcome.out, &outcome.err};
+        for (int i = 0; i < 2; ++i) {
+            if (*readers[i] < 0 || fds[i + 1].revents == 0) continue;
+            char buffer[4096];
+            ssize_t got = ::read(*readers[i], buffer, sizeof buffer);
+            if (got > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                ::close(*readers[i]);
+                *readers[i] = -1;
+            }
+        }
+    }
+    for (int fd : {to_child, from_out, from_err})
+        if (fd >= 0) ::close(fd);
+}
+
+std::chrono::steady_clock::time_point deadline_from_now()
+{
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(give_up_ms);
+}
+
+Outcome run_with_input_fd(const std::string& program, int input_fd, const std::string& piped_input, Stdin in,
+                          Stdout out)
+{
+    int in_pipe[2] = {-1, -1};
+    int out_pipe[2] = {-1, -1};
+    int err_pipe[2] = {-1, -1};
+    if (in == Stdin::pipe) check(::pipe(in_pipe) == 0, "pipe");
+    if (out == Stdout::pipe || out == Stdout::reader_gone) check(::pipe(out_pipe) == 0, "pipe");
+    check(::pipe(err_pipe) == 0, "pipe");
+    if (out == Stdout::reader_gone) {
+        ::close(out_pipe[0]);
+        out_pipe[0] = -1;
+    }
+
+    int pid = ::fork();
+    check(pid >= 0, "fork");
+    if (pid == 0) {
+        ::signal(SIGPIPE, SIG_DFL); // as a shell would start it
+        put_on(err_pipe[1], 2);
+        ::close(err_pipe[0]);
+        if (in == Stdin::pipe) {
+            ::close(in_pipe[1]);
+            put_on(in_pipe[0], 0);
+        } else if (in == Stdin::file) {
+            check(::dup2(input_fd, 0) == 0, "dup2");
+        } else {
+            ::close(0);
+        }
+        if (out_pipe[0] >= 0) ::close(out_pipe[0]);
+        if (out == Stdout::pipe || out == Stdout::reader_gone) {
+            put_on(out_pipe[1], 1);
+        } else if (out == Stdout::full_device) {
+            put_on(::open("/dev/full", O_WRONLY), 1);
+        } else {
+            ::close(1);
+        }
+        exec_program(program);
+    }
+
+    ::close(err_pipe[1]);
+    if (in_pipe[0] >= 0) ::close(in_pipe[0]);
+    if (out_pipe[1] >= 0) ::close(out_pipe[1]);
+    Outcome outcome;
+    auto deadline = deadline_from_now();
+    pump(in_pipe[1], piped_input, out_pipe[0], err_pipe[0], outcome, deadline);
+    reap(pid, deadline, outcome);
+    return outcome;
+}
+
+} // namespace
+
+Outcome run(const std::string& program, const std::string& input, Stdin in, Stdout out)
+{
+    if (in != Stdin::file) return run_with_input_fd(program, -1, input, in, out);
+    InputFile file(input);
+    return file.run(program, out);
+}
+
+InputFile::InputFile(const std::string& contents) : fd_(make_file(contents)) {}
+
+InputFile::~InputFile() { ::close(fd_); }
+
+Outcome InputFile::run(const std::string& program, Stdout out)
+{
+    return run_with_input_fd(program, fd_, "", Stdin::file, out);
+}
+
+std::int64_t InputFile::position() const { return ::lseek(fd_, 0, SEEK_CUR); }
+
+std::string InputFile::rest() const
+{
+    std::string contents;
+    char buffer[4096];
+    std::int64_t offset = position();
+    for (ssize_t got; (got = ::pread(fd_, buffer, sizeof buffer, offset)) > 0; offset += got)
+        contents.append(buffer, static_cast<std::size_t>(got));
+    return contents;
+}
+
+Terminal::Terminal(const std::string& program)
+{
+    int slave = -1;
+    termios raw{};
+    ::cfmakeraw(&raw);
+    check(::openpty(&master_, &slave, nullptr, &raw, nullptr) == 0, "openpty");
+    int err_pipe[2];
+    check(::pipe(err_pipe) == 0, "pipe");
+    pid_ = ::fork();
+    check(pid_ >= 0, "fork");
+    if (pid_ == 0) {
+        ::setsid();
+        ::ioctl(slave, TIOCSCTTY, 0);
+        ::close(master_);
+        ::close(err_pipe[0]);
+        put_on(err_pipe[1], 2);
+        check(::dup2(slave, 0) == 0 && ::dup2(slave, 1) == 1, "dup2");
+        ::close(slave);
+        exec_program(program);
+    }
+    ::close(slave);
+    ::close(err_pipe[1]);
+    err_ = err_pipe[0];
+}
+
+Terminal::~Terminal()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+    if (err_ >= 0) ::close(err_);
+}
+
+void Terminal::type(const std::string& bytes)
+{
+    for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t put = ::write(master_, bytes.data() + done, bytes.size() - done);
+        check(put > 0, "write to terminal");
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+bool Terminal::read_some(int timeout_ms)
+{
+    pollfd fd{master_, POLLIN, 0};
+    if (::poll(&fd, 1, timeout_ms) <= 0) return false;
+    char buffer[4096];
+    ssize_t got = ::read(master_, buffer, sizeof buffer);
+    if (got <= 0) return false; // EIO once the program has closed its side
+    shown_.append(buffer, static_cast<std::size_t>(got));
+    return true;
+}
+
+std::string Terminal::wait_for(const std::string& expected)
+{
+    auto deadline = deadline_from_now();
+    while (!shown_.ends_with(expected) && std::chrono::steady_clock::now() < deadline) {
+        if (!read_some(50) && ::waitpid(pid_, nullptr, WNOHANG) != 0) break;
+    }
+    std::string shown = std::move(shown_);
+    shown_.clear();
+    return shown;
+}
+
+bool Terminal::stays_quiet() { return !read_some(300); }
+
+Outcome Terminal::finish()
+{
+    Outcome outcome;
+    auto deadline = deadline_from_now();
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+        read_some(20);
+    if (std::chrono::steady_clock::now() >= deadline) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+    }
+    pid_ = -1;
+    while (read_some(0)) {
+    }
+    record_status(status, outcome);
+    outcome.out = std::move(shown_);
+    shown_.clear();
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(err_, buffer, sizeof buffer)) > 0;)
+        outcome.err.append(buffer, static_cast<std::size_t>(got));
+    return outcome;
+}
+
+} // namespace e2e

@@ -1,0 +1,77 @@
+// Runs a built program for real, with standard input from a regular file, a
+// pipe or a pseudo-terminal, and captures exactly the bytes it wrote.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace e2e {
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int exit_status = -1; // -1 when the process did not exit normally
+    int signal = 0;       // the signal that ended it, if any
+};
+
+enum class Stdin {
+    pipe,   // the input is written into a pipe, then the pipe is closed
+    file,   // the input is a regular file
+    closed, // descriptor 0 is not open at all
+};
+
+enum class Stdout {
+    pipe,        // captured
+    closed,      // descriptor 1 is not open at all
+    full_device, // /dev/full: every write fails with ENOSPC
+    reader_gone, // a pipe whose reading end was closed before the program started
+};
+
+Outcome run(const std::string& program, const std::string& input, Stdin in = Stdin::pipe,
+            Stdout out = Stdout::pipe);
+
+// A regular file that stays open between runs, so that several programs can
+// read it one after the other, as in a command group "(a; b) < file".
+class InputFile {
+public:
+    explicit InputFile(const std::string& contents);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    Outcome run(const std::string& program, Stdout out = Stdout::pipe);
+    std::int64_t position() const;
+    std::string rest() const; // what a later reader of the file would get
+
+private:
+    int fd_;
+};
+
+// A program whose standard input and output are a pseudo-terminal in raw
+// mode, so bytes pass the terminal unchanged; standard error is captured.
+class Terminal {
+public:
+    explicit Terminal(const std::string& program);
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    void type(const std::string& bytes);
+    // Everything shown since the last call, once it ends with `expected`;
+    // what arrived when waiting gives up after a few seconds otherwise.
+    std::string wait_for(const std::string& expected);
+    // Whether the program shows nothing more within a short while.
+    bool stays_quiet();
+    // Waits for the end; `out` holds what was shown since the last wait_for.
+    Outcome finish();
+
+private:
+    bool read_some(int timeout_ms);
+
+    int master_ = -1;
+    int err_ = -1;
+    int pid_ = -1;
+    std::string shown_;
+};
+
+} // namespace e2e
