@@ -1,0 +1,131 @@
+#include "process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string braxen = BRAXEN_PATH;
+
+using e2e::Stdin;
+
+const std::string count_prompt = "please type in number of repitions\r\n";
+const std::string d_prompt = "please type in d\r\n";
+const std::string percent_prompt = "Percent\r\n";
+
+// What braxen shows for these result lines.
+std::string transcript(const std::vector<std::string>& results)
+{
+    std::string shown = count_prompt;
+    for (const auto& result : results) shown += d_prompt + percent_prompt + result + "\r\n";
+    return shown;
+}
+
+TEST(Braxen, WritesTheNegatedShareOfEveryRepetition)
+{
+    const struct {
+        std::string input;
+        std::vector<std::string> results;
+    } cases[] = {
+        // input                                  result lines
+        {"1\n200\n15\n", {"-30"}},
+        {"2\r\n50\r\n50\r\n50\r\n50\r\n", {"-25", "-25"}},
+        {"1 -80 25", {"20"}},
+        {"1 80 -25", {"20"}},
+        {"1 0 15", {"0"}},
+        {"1 -0 15", {"0"}},
+        {"1 1 33.3333333", {"-0.333333"}},
+        {"1 1e307 1000", {"-1e+308"}},
+        {"1 1e308 200", {"-1.#INF"}},
+        {"1 1e999 50", {"-1.#INF"}},
+        {"1 -1e999 50", {"1.#INF"}},
+        {"1 1e999 0", {"-1.#IND"}},
+        {"1 0 1e999", {"-1.#IND"}},
+        {"1 1e-300 1e-10", {"-1e-312"}},
+        {"1 3 1e-400", {"0"}},
+        {"1 123456.5 100", {"-123457"}},
+        {"1 1 0.00001", {"-1e-007"}},
+        {"0.5 4 50", {"-2"}},
+        {"2.5 1 1 2 2 3 3", {"-0.01", "-0.04", "-0.09"}},
+        {"3 1 1 2 2 3 3 4 4", {"-0.01", "-0.04", "-0.09"}},
+        {"0 5 5", {}},
+        {"-2 5 5", {}},
+        {"-1e999 5 5", {}},
+        // A value that fails but is stored still counts as read.
+        {"1 5 -", {"0"}},
+    };
+    for (Stdin in : {Stdin::file, Stdin::pipe}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::PrintToString(c.input) + (in == Stdin::file ? " from a file" : " from a pipe"));
+            e2e::Outcome outcome = e2e::run(braxen, c.input, in);
+            EXPECT_EQ(outcome.out, transcript(c.results));
+            EXPECT_EQ(outcome.err, "");
+            EXPECT_EQ(outcome.exit_status, 0);
+        }
+    }
+}
+
+TEST(Braxen, StopsAtTheFirstValueThatWasNeverRead)
+{
+    const struct {
+        std::string input;
+        std::string output;
+    } cases[] = {
+        // input         output
+        {"", count_prompt},
+        {"abc", count_prompt},
+        {"1", count_prompt + d_prompt},
+        {"2 1 1", transcript({"-0.01"}) + d_prompt},
+        {"1 7", count_prompt + d_prompt + percent_prompt},
+        {"1 - 5", count_prompt + d_prompt + percent_prompt}, // "-" reads as 0 and stops the input
+        {"1 7x 5", count_prompt + d_prompt + percent_prompt},
+        {"1e999 1 1 2 2", transcript({"-0.01", "-0.04"}) + d_prompt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.input));
+        e2e::Outcome outcome = e2e::run(braxen, c.input);
+        EXPECT_EQ(outcome.out, c.output);
+        EXPECT_NE(outcome.err, "");
+        EXPECT_EQ(outcome.exit_status, 1);
+    }
+}
+
+TEST(Braxen, ShowsEveryPromptBeforeWaitingForItsAnswer)
+{
+    const struct {
+        std::string shown; // on the screen before the answer is typed
+        std::string answer;
+    } steps[] = {
+        {count_prompt, "2\r\n"},
+        {d_prompt, "200\r\n"},
+        {percent_prompt, "15\r\n"},
+        {"-30\r\n" + d_prompt, "50\r\n"},
+        {percent_prompt, "15\r\n"},
+    };
+    e2e::Terminal terminal(braxen);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::PrintToString(step.answer));
+        EXPECT_EQ(terminal.wait_for(step.shown), step.shown);
+        EXPECT_TRUE(terminal.stays_quiet()); // waiting for the answer
+        terminal.type(step.answer);
+    }
+    e2e::Outcome outcome = terminal.finish();
+    EXPECT_EQ(outcome.out, "-7.5\r\n");
+    EXPECT_EQ(outcome.exit_status, 0);
+}
+
+TEST(Braxen, ALineBeginningWithCtrlZEndsTypedInput)
+{
+    e2e::Terminal terminal(braxen);
+    terminal.wait_for(count_prompt);
+    terminal.type("1\r\n");
+    terminal.wait_for(d_prompt);
+    terminal.type("\x1a\r\n");
+    e2e::Outcome outcome = terminal.finish();
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.exit_status, 1);
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string mulvar = MULVAR_PATH;
+
+using e2e::Stdin;
+
+TEST(Mulvar, EchoesTwoWholeNumbersInDecimal)
+{
+    const struct {
+        std::string input;
+        std::string output;
+    } cases[] = {
+        // input                           output (both values)
+        {"12 34\n", "12\r\n34\r\n"},
+        {"12\n34\n", "12\r\n34\r\n"},
+        {"12\r\n34\r\n", "12\r\n34\r\n"},
+        {"\n\n \t 12 \t\r\n\r\n  34", "12\r\n34\r\n"},
+        {"-5 +7", "-5\r\n7\r\n"},
+        {"010 0x1F", "8\r\n31\r\n"},
+        {"08 5", "0\r\n8\r\n"},
+        {"1 2 3", "1\r\n2\r\n"},
+        {"2147483648 -2147483649", "2147483647\r\n-2147483648\r\n"},
+        {"0xFFFFFFFF -0x10", "2147483647\r\n-16\r\n"},
+        {"3.7 9", "3\r\n0\r\n"}, // the point is no number: 0 is stored
+        {"7 x", "7\r\n0\r\n"},
+        {"-0 00", "0\r\n0\r\n"},
+    };
+    for (Stdin in : {Stdin::file, Stdin::pipe}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::PrintToString(c.input) + (in == Stdin::file ? " from a file" : " from a pipe"));
+            e2e::Outcome outcome = e2e::run(mulvar, c.input, in);
+            EXPECT_EQ(outcome.out, c.output);
+            EXPECT_EQ(outcome.err, "");
+            EXPECT_EQ(outcome.exit_status, 0);
+        }
+    }
+}
+
+TEST(Mulvar, WritesNothingForAValueNeverRead)
+{
+    const struct {
+        std::string input;
+        std::string output;
+    } cases[] = {
+        // input       output
+        {"", ""},
+        {" \r\n ", ""},
+        {"42", "42\r\n"},
+        {"42 \n", "42\r\n"},
+        {"abc 5", "0\r\n"}, // the first read stores 0 and stops the input
+        {"123456789012345 6", "2147483647\r\n"},
+        {"1\x1a 2", "1\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.input));
+        e2e::Outcome outcome = e2e::run(mulvar, c.input);
+        EXPECT_EQ(outcome.out, c.output);
+        EXPECT_NE(outcome.err, "");
+        EXPECT_EQ(outcome.exit_status, 1);
+    }
+}
+
+TEST(Mulvar, TwoRunsOnOneFileEchoAllFourNumbers)
+{
+    e2e::InputFile file("1 2\r\n3\r\n4\r\nrest");
+    EXPECT_EQ(file.run(mulvar).out, "1\r\n2\r\n");
+    EXPECT_EQ(file.rest(), "\r\n3\r\n4\r\nrest");
+    EXPECT_EQ(file.run(mulvar).out, "3\r\n4\r\n");
+    EXPECT_EQ(file.rest(), "\r\nrest");
+}
+
+} // namespace
