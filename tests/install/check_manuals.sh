@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Every manual page renders without a single warning and has the usual sections.
+# Usage: check_manuals.sh PAGE...
+set -euo pipefail
+for page in "$@"; do
+  warnings=$(groff -ww -man -Tutf8 "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
+  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
+  for section in NAME SYNOPSIS DESCRIPTION INPUT OUTPUT "EXIT STATUS" EXAMPLES; do
+    grep -q "^\.SH $section\$" "$page" || { echo "$page has no $section section"; exit 1; }
+  done
+done
+echo "manual pages: $# render cleanly"
