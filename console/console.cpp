@@ -1,11 +1,10 @@
 // The layer's state for the life of the process, and the six operations.
 #include "console.h"
 
-#include "input_buffer.h"
+#include "input_side.h"
 #include "number_text.h"
 #include "output_buffer.h"
 #include "platform.h"
-#include "scan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,13 +35,12 @@ OutputBuffer output(standard_output);
 
 // Set up at the first read, so a program touches standard input only when
 // it reads; the starting position is what the end step counts from.
-std::optional<InputBuffer> input;
+std::optional<InputSide> input;
 std::int64_t input_start_position = -1;
-bool input_stopped = false;
 
 const char* program_name = "";
 
-InputBuffer& input_buffer()
+InputSide& input_side()
 {
     if (!input) {
         input_start_position = platform::input_file_position();
@@ -51,20 +49,19 @@ InputBuffer& input_buffer()
     return *input;
 }
 
-template <typename Value>
-ReadStatus read_number(ScanOutcome (*scan)(Source&, Value&), Value& value)
+// A prompt written just before a read must be visible while it waits; a
+// stopped input side waits for nothing, so it flushes nothing either.
+InputSide& prepare_read()
 {
-    if (input_stopped) return ReadStatus::failed_unchanged;
-    output.flush(); // a prompt written just before must be visible while we wait
-    ScanOutcome outcome = scan(input_buffer(), value);
-    if (outcome.stop_input) input_stopped = true;
-    return outcome.status;
+    InputSide& side = input_side();
+    if (!side.stopped()) output.flush();
+    return side;
 }
 
 } // namespace
 
-ReadStatus read_integer(std::int32_t& value) { return read_number(scan_integer, value); }
-ReadStatus read_real(double& value) { return read_number(scan_real, value); }
+ReadStatus read_integer(std::int32_t& value) { return prepare_read().read_integer(value); }
+ReadStatus read_real(double& value) { return prepare_read().read_real(value); }
 
 void write_text(const char* text) { output.append(text); }
 

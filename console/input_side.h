@@ -1,0 +1,28 @@
+// The input side of the layer: the read-ahead and its condition, open until
+// a read fails or meets the end of input, then stopped for good.
+#pragma once
+
+#include "console.h"
+#include "input_buffer.h"
+
+#include <cstdint>
+
+namespace console {
+
+class InputSide {
+public:
+    InputSide(ByteReader& reader, bool interactive) : buffer_(reader, interactive) {}
+
+    bool stopped() const { return stopped_; }
+    // Once stopped, every read fails at once and leaves its variable alone.
+    ReadStatus read_integer(std::int32_t& value);
+    ReadStatus read_real(double& value);
+
+    std::uint64_t consumed_bytes() const { return buffer_.consumed_bytes(); }
+
+private:
+    InputBuffer buffer_;
+    bool stopped_ = false;
+};
+
+} // namespace console

@@ -1,0 +1,156 @@
+// Arbitrary bytes as standard input, read by an arbitrary sequence of
+// whole-number and real-number reads, through the read-ahead and line-end
+// code the programs use.
+//
+// Input layout: byte 0 bit 0 chooses an interactive terminal; bytes 1-8
+// choose the reads (bit i set: read i is a real); bytes 9-12 choose how many
+// bytes each device read delivers; the rest is standard input.
+#include "console/input_side.h"
+#include "console/scan.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+using console::ReadStatus;
+
+void require(bool condition)
+{
+    if (!condition) std::abort();
+}
+
+class FuzzReader final : public console::ByteReader {
+public:
+    FuzzReader(const std::uint8_t* data, std::size_t size, const std::uint8_t* chunk_sizes)
+        : data_(data), size_(size), chunk_sizes_(chunk_sizes)
+    {
+    }
+
+    long read(unsigned char* buffer, std::size_t capacity) override
+    {
+        require(capacity >= 1 && capacity <= 512);
+        std::size_t wanted = chunk_sizes_[reads_++ % 4];
+        if (wanted == 0) wanted = capacity;
+        std::size_t count = std::min({wanted, capacity, size_ - offset_});
+        std::memcpy(buffer, data_ + offset_, count);
+        offset_ += count;
+        delivered += count;
+        return static_cast<long>(count);
+    }
+
+    std::size_t delivered = 0;
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    const std::uint8_t* chunk_sizes_;
+    std::size_t offset_ = 0;
+    std::size_t reads_ = 0;
+};
+
+// Counts the characters a scanner takes beyond the leading whitespace.
+class CountingSource final : public console::Source {
+public:
+    explicit CountingSource(console::Source& inner) : inner_(inner) {}
+
+    int peek() override { return inner_.peek(); }
+    void take() override
+    {
+        int c = inner_.peek();
+        if (!(c == ' ' || (c >= '\t' && c <= '\r'))) ++number_characters;
+        inner_.take();
+    }
+    void put_back(char c) override
+    {
+        --number_characters;
+        inner_.put_back(c);
+    }
+
+    long number_characters = 0;
+
+private:
+    console::Source& inner_;
+};
+
+bool is_subnormal(double x) { return x != 0.0 && std::fabs(x) < std::numeric_limits<double>::min(); }
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 13) return 0;
+    bool interactive = (data[0] & 1) != 0;
+    std::uint64_t kinds = 0;
+    std::memcpy(&kinds, data + 1, sizeof kinds);
+    const std::uint8_t* chunk_sizes = data + 9;
+    const std::uint8_t* input = data + 13;
+    std::size_t input_size = size - 13;
+
+    // The production path.
+    FuzzReader reader(input, input_size, chunk_sizes);
+    console::InputSide side(reader, interactive);
+    // The same read-ahead under the bare scanners, counting characters.
+    FuzzReader twin_reader(input, input_size, chunk_sizes);
+    console::InputBuffer twin_buffer(twin_reader, interactive);
+    CountingSource counting(twin_buffer);
+    bool twin_stopped = false;
+
+    for (int i = 0; i < 64; ++i) {
+        bool real = (kinds >> i & 1) != 0;
+        bool was_stopped = side.stopped();
+        std::uint64_t consumed_before = side.consumed_bytes();
+        counting.number_characters = 0;
+
+        ReadStatus status;
+        ReadStatus twin_status = ReadStatus::failed_unchanged;
+        if (real) {
+            const double sentinel = std::bit_cast<double>(std::uint64_t{0x7FF4000000000000} + i);
+            double value = sentinel;
+            double twin_value = sentinel;
+            status = side.read_real(value);
+            if (!twin_stopped) {
+                console::ScanOutcome outcome = console::scan_real(counting, twin_value);
+                twin_status = outcome.status;
+                twin_stopped = outcome.stop_input;
+                require(counting.number_characters <= 28);
+            }
+            require(std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(twin_value));
+            if (status == ReadStatus::failed_unchanged) {
+                require(std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(sentinel));
+            } else {
+                require(!std::isnan(value) && !is_subnormal(value));
+            }
+        } else {
+            const std::int32_t sentinel = 0x5EED0000 + i;
+            std::int32_t value = sentinel;
+            std::int32_t twin_value = sentinel;
+            status = side.read_integer(value);
+            if (!twin_stopped) {
+                console::ScanOutcome outcome = console::scan_integer(counting, twin_value);
+                twin_status = outcome.status;
+                twin_stopped = outcome.stop_input;
+                require(counting.number_characters <= 15);
+            }
+            require(value == twin_value);
+            if (status == ReadStatus::failed_unchanged) require(value == sentinel);
+        }
+        require(status == twin_status);
+        require(side.stopped() == twin_stopped);
+
+        // A stopped side fails every read at once and consumes nothing.
+        if (was_stopped) {
+            require(status == ReadStatus::failed_unchanged);
+            require(side.consumed_bytes() == consumed_before);
+        }
+        // Only a successful read leaves the side open.
+        if (!side.stopped()) require(status == ReadStatus::ok);
+        require(side.consumed_bytes() <= reader.delivered);
+    }
+    return 0;
+}
