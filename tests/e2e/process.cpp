@@ -20,6 +20,13 @@ namespace {
 
 constexpr int give_up_ms = 20000; // a hung program fails its test instead of hanging it
 
+// A program that stops reading its input early must not kill the test that
+// feeds it.
+const bool sigpipe_ignored = [] {
+    std::signal(SIGPIPE, SIG_IGN);
+    return true;
+}();
+
 void check(bool ok, const char* what)
 {
     if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
@@ -32,9 +39,14 @@ void put_on(int fd, int target)
     ::close(fd);
 }
 
-// In the child: exec the program or die trying.
-[[noreturn]] void exec_program(const std::string& program)
+// In the child: exec the program or die trying. With a launcher, the
+// program becomes the launcher's last argument.
+[[noreturn]] void exec_program(const std::string& program, const std::string& launcher = "",
+                               const std::string& launcher_argument = "")
 {
+    if (!launcher.empty())
+        ::execl(launcher.c_str(), launcher.c_str(), launcher_argument.c_str(), program.c_str(),
+                static_cast<char*>(nullptr));
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     std::perror("exec");
     ::_exit(127);
@@ -129,7 +141,7 @@ std::chrono::steady_clock::time_point deadline_from_now()
 }
 
 Outcome run_with_input_fd(const std::string& program, int input_fd, const std::string& piped_input, Stdin in,
-                          Stdout out)
+                          Stdout out, const std::string& peak_file = "")
 {
     int in_pipe[2] = {-1, -1};
     int out_pipe[2] = {-1, -1};
@@ -153,6 +165,10 @@ Outcome run_with_input_fd(const std::string& program, int input_fd, const std::s
             put_on(in_pipe[0], 0);
         } else if (in == Stdin::file) {
             check(::dup2(input_fd, 0) == 0, "dup2");
+        } else if (in == Stdin::directory) {
+            put_on(::open("/", O_RDONLY | O_DIRECTORY), 0);
+        } else if (in == Stdin::null_device) {
+            put_on(::open("/dev/null", O_RDONLY), 0);
         } else {
             ::close(0);
         }
@@ -164,7 +180,7 @@ Outcome run_with_input_fd(const std::string& program, int input_fd, const std::s
         } else {
             ::close(1);
         }
-        exec_program(program);
+        exec_program(program, peak_file.empty() ? "" : PEAK_MEMORY_PATH, peak_file);
     }
 
     ::close(err_pipe[1]);
@@ -184,6 +200,21 @@ Outcome run(const std::string& program, const std::string& input, Stdin in, Stdo
     if (in != Stdin::file) return run_with_input_fd(program, -1, input, in, out);
     InputFile file(input);
     return file.run(program, out);
+}
+
+Outcome run_measuring_memory(const std::string& program, const std::string& input)
+{
+    char name[] = "/tmp/e2e-peak-XXXXXX";
+    int fd = ::mkstemp(name);
+    check(fd >= 0, "mkstemp");
+    ::close(fd);
+    Outcome outcome = run_with_input_fd(program, -1, input, Stdin::pipe, Stdout::pipe, name);
+    if (FILE* result = std::fopen(name, "r")) {
+        if (std::fscanf(result, "%ld", &outcome.max_rss_kb) != 1) outcome.max_rss_kb = -1;
+        std::fclose(result);
+    }
+    ::unlink(name);
+    return outcome;
 }
 
 InputFile::InputFile(const std::string& contents) : fd_(make_file(contents)) {}
@@ -266,11 +297,18 @@ std::string Terminal::wait_for(const std::string& expected)
 {
     auto deadline = deadline_from_now();
     while (!shown_.ends_with(expected) && std::chrono::steady_clock::now() < deadline) {
-        if (!read_some(50) && ::waitpid(pid_, nullptr, WNOHANG) != 0) break;
+        if (!read_some(50) && has_exited()) break;
     }
     std::string shown = std::move(shown_);
     shown_.clear();
     return shown;
+}
+
+// Looks without reaping, so finish() still gets the exit status.
+bool Terminal::has_exited() const
+{
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
 }
 
 bool Terminal::stays_quiet() { return !read_some(300); }

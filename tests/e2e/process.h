@@ -12,12 +12,15 @@ struct Outcome {
     std::string err;
     int exit_status = -1; // -1 when the process did not exit normally
     int signal = 0;       // the signal that ended it, if any
+    long max_rss_kb = 0;  // the most memory it held at once, where measured
 };
 
 enum class Stdin {
     pipe,   // the input is written into a pipe, then the pipe is closed
     file,   // the input is a regular file
     closed, // descriptor 0 is not open at all
+    directory, // a directory: every read fails
+    null_device, // /dev/null: the input ends at once
 };
 
 enum class Stdout {
@@ -29,6 +32,9 @@ enum class Stdout {
 
 Outcome run(const std::string& program, const std::string& input, Stdin in = Stdin::pipe,
             Stdout out = Stdout::pipe);
+
+// The same from a pipe, also measuring the most memory the program held.
+Outcome run_measuring_memory(const std::string& program, const std::string& input);
 
 // A regular file that stays open between runs, so that several programs can
 // read it one after the other, as in a command group "(a; b) < file".
@@ -67,6 +73,7 @@ public:
 
 private:
     bool read_some(int timeout_ms);
+    bool has_exited() const;
 
     int master_ = -1;
     int err_ = -1;

@@ -1,0 +1,169 @@
+// Bad input and platform faults: every run ends by itself, is never killed
+// by a signal, exits with the status the rules give, and writes exactly the
+// output the rules give.
+#include "process.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <regex>
+#include <set>
+#include <string>
+
+namespace {
+
+const std::string braxen = BRAXEN_PATH;
+const std::string corvel = CORVEL_PATH;
+const std::string mulvar = MULVAR_PATH;
+
+using e2e::Stdin;
+using e2e::Stdout;
+
+const std::string count_prompt = "please type in number of repitions\r\n";
+const std::string repetition_prompts = "please type in d\r\nPercent\r\n";
+
+void expect_clean_end(const e2e::Outcome& outcome, int status)
+{
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(outcome.exit_status, status);
+}
+
+TEST(Faults, StandardInputThatGivesNothing)
+{
+    const struct {
+        const std::string& program;
+        std::string output; // before the first read that finds no value
+    } programs[] = {{corvel, ""}, {braxen, count_prompt}, {mulvar, ""}};
+    for (Stdin in : {Stdin::directory, Stdin::null_device, Stdin::closed}) {
+        for (const auto& p : programs) {
+            SCOPED_TRACE(p.program + " with input kind " + std::to_string(static_cast<int>(in)));
+            e2e::Outcome outcome = e2e::run(p.program, "", in);
+            expect_clean_end(outcome, 1);
+            EXPECT_EQ(outcome.out, p.output);
+            EXPECT_NE(outcome.err, "");
+        }
+    }
+}
+
+TEST(Faults, StandardOutputThatTakesNothing)
+{
+    const struct {
+        const std::string& program;
+        std::string input;
+    } programs[] = {{corvel, "4"}, {braxen, "2 1 1 2 2"}, {mulvar, "1 2"}};
+    for (const auto& p : programs) {
+        SCOPED_TRACE(p.program);
+        for (Stdout out : {Stdout::closed, Stdout::full_device}) {
+            e2e::Outcome outcome = e2e::run(p.program, p.input, Stdin::file, out);
+            expect_clean_end(outcome, 1);
+            EXPECT_NE(outcome.err, "");
+        }
+        // A reader that leaves chose to stop: no failure.
+        e2e::Outcome outcome = e2e::run(p.program, p.input, Stdin::file, Stdout::reader_gone);
+        expect_clean_end(outcome, 0);
+        EXPECT_EQ(outcome.err, "");
+    }
+}
+
+// 100 bytes: d and a percentage padded with every kind of whitespace.
+std::string hundred_byte_repetition()
+{
+    std::string record = " \t12.345678901234567890\r\n\v\f+42.50000000000000000000e0\r\n";
+    record += std::string(100 - record.size() - 2, ' ') + "\r\n";
+    return record;
+}
+
+TEST(Faults, HundredMegabytesOfNumbersThroughBraxen)
+{
+    const int repetitions = 1'000'000;
+    std::string input = "1000000\r\n";
+    std::string expected = count_prompt;
+    input.reserve(input.size() + 100 * repetitions);
+    expected.reserve(expected.size() + 40 * repetitions);
+    const std::string record = hundred_byte_repetition();
+    for (int i = 0; i < repetitions; ++i) {
+        input += record;
+        expected += repetition_prompts + "-5.24691\r\n";
+    }
+    e2e::Outcome outcome = e2e::run_measuring_memory(braxen, input);
+    expect_clean_end(outcome, 0);
+    EXPECT_TRUE(outcome.out == expected) << "output of " << outcome.out.size() << " bytes differs";
+
+    // Memory stays flat however long the input.
+    e2e::Outcome small = e2e::run_measuring_memory(braxen, "10 " + input.substr(9, 1000));
+    EXPECT_GT(small.max_rss_kb, 0);
+    EXPECT_LT(outcome.max_rss_kb - small.max_rss_kb, 1024);
+}
+
+TEST(Faults, HundredMegabytesThroughMulvar)
+{
+    std::string numbers;
+    numbers.reserve(100'000'020);
+    for (int i = 0; numbers.size() < 100'000'000; ++i) numbers += std::to_string(i) + " ";
+    // Two numbers read, the rest left unread: from a file the position says so.
+    e2e::InputFile file(numbers);
+    e2e::Outcome outcome = file.run(mulvar);
+    expect_clean_end(outcome, 0);
+    EXPECT_EQ(outcome.out, "0\r\n1\r\n");
+    EXPECT_EQ(file.position(), 3);
+    EXPECT_EQ(e2e::run(mulvar, numbers).out, "0\r\n1\r\n");
+
+    // Two numbers behind 100 MB of whitespace: every byte goes through the read-ahead.
+    std::string padded(100'000'000, ' ');
+    for (std::size_t i = 0; i < padded.size(); i += 7) padded[i] = "\r\n\t\v\f\r\n"[i % 7];
+    padded += "-12 0x7fffffff";
+    e2e::Outcome far = e2e::run_measuring_memory(mulvar, padded);
+    expect_clean_end(far, 0);
+    EXPECT_EQ(far.out, "-12\r\n2147483647\r\n");
+    e2e::Outcome near = e2e::run_measuring_memory(mulvar, "-12 0x7fffffff");
+    EXPECT_GT(near.max_rss_kb, 0);
+    EXPECT_LT(far.max_rss_kb - near.max_rss_kb, 1024);
+}
+
+// Bytes that number texts are made of, and bytes that they are not.
+std::string random_input(std::mt19937& random)
+{
+    static const std::string common = "0123456789+-.eExX \t\r\n\x1a";
+    std::uniform_int_distribution<int> length(0, 1500);
+    std::uniform_int_distribution<int> kind(0, 9);
+    std::uniform_int_distribution<int> any_byte(0, 255);
+    std::uniform_int_distribution<std::size_t> common_byte(0, common.size() - 1);
+    std::string input;
+    for (int n = length(random); n > 0; --n)
+        input += kind(random) < 8 ? common[common_byte(random)] : static_cast<char>(any_byte(random));
+    return input;
+}
+
+const char* const real_text = R"((-?(1\.#(INF|IND|QNAN|SNAN)|[0-9.]+(e[+-][0-9]{3})?)))";
+
+TEST(Faults, RandomBytesThroughEveryProgram)
+{
+    std::mt19937 random(20261221);
+    const std::regex braxen_output("(" + count_prompt + ")((please type in d\r\nPercent\r\n)" + real_text +
+                                   "\r\n)*(please type in d\r\n(Percent\r\n)?)?");
+    const std::regex mulvar_output("(-?[0-9]+\r\n){0,2}");
+    const std::regex corvel_output("[0-9]*");
+
+    const struct {
+        const std::string& program;
+        const std::regex& grammar;
+        int runs;
+    } programs[] = {{braxen, braxen_output, 150}, {mulvar, mulvar_output, 150}, {corvel, corvel_output, 8}};
+    for (const auto& p : programs) {
+        for (int run = 0; run < p.runs; ++run) {
+            std::string input = random_input(random);
+            SCOPED_TRACE(p.program + " on " + testing::PrintToString(input));
+            e2e::Outcome from_file = e2e::run(p.program, input, Stdin::file);
+            e2e::Outcome from_pipe = e2e::run(p.program, input, Stdin::pipe);
+            EXPECT_EQ(from_file.signal, 0);
+            EXPECT_TRUE(from_file.exit_status == 0 || from_file.exit_status == 1);
+            EXPECT_TRUE(std::regex_match(from_file.out, p.grammar));
+            // Failing runs say why; successful ones say nothing.
+            EXPECT_EQ(from_file.err.empty(), from_file.exit_status == 0);
+            EXPECT_EQ(from_pipe.out, from_file.out);
+            EXPECT_EQ(from_pipe.exit_status, from_file.exit_status);
+        }
+    }
+}
+
+} // namespace
