@@ -20,11 +20,8 @@ int has_divisor(int n)
     return result;
 }
 
-int corvel_main()
+int fill_table(double (&table)[table_size])
 {
-    constexpr int table_size = 501;
-    double table[table_size];
-
     // 5 comes only from here: the search below never yields it, because
     // has_divisor reports 2 as having a divisor.
     table[0] = 5.0;
@@ -36,6 +33,13 @@ int corvel_main()
         table[fill_count] = p;
         ++fill_count;
     }
+    return fill_count;
+}
+
+int corvel_main()
+{
+    double table[table_size];
+    int fill_count = fill_table(table);
 
     std::int32_t position = 0;
     if (!console::stored(console::read_integer(position))) {

@@ -8,6 +8,11 @@ namespace corvel {
 // tried before the bound is looked at, so 2 itself counts as having one.
 int has_divisor(int n);
 
+inline constexpr int table_size = 501;
+
+// Fills the table in increasing order and returns how many entries it holds.
+int fill_table(double (&table)[table_size]);
+
 int corvel_main();
 
 } // namespace corvel

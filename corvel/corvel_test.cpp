@@ -30,5 +30,16 @@ TEST(HasDivisor, TriesTwoFirstAndStopsBelowHalf)
     }
 }
 
+TEST(FillTable, HoldsEveryPrimeTwiceAPrimePlusOne)
+{
+    double table[table_size];
+    ASSERT_EQ(fill_table(table), table_size);
+    const double start[] = {5, 7, 11, 23, 47, 59, 83, 107, 167, 179, 227, 263};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(table[i], start[i]);
+    EXPECT_EQ(table[499], 69827);
+    EXPECT_EQ(table[500], 69899);
+    for (int i = 1; i < table_size; ++i) EXPECT_LT(table[i - 1], table[i]);
+}
+
 } // namespace
 } // namespace corvel

@@ -1,0 +1,154 @@
+// What the console layer and the programs cost: corvel's fill against its
+// whole run, the reads and the real-number text on in-memory input, and
+// whole runs of braxen and mulvar on large inputs.
+#include "console/input_side.h"
+#include "console/number_text.h"
+#include "console/output_buffer.h"
+#include "corvel/corvel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// Serves the same text over and over, so reads never run out.
+class RepeatingReader final : public console::ByteReader {
+public:
+    explicit RepeatingReader(std::string text) : text_(std::move(text)) {}
+
+    long read(unsigned char* buffer, std::size_t capacity) override
+    {
+        std::size_t count = std::min(capacity, text_.size() - offset_);
+        std::memcpy(buffer, text_.data() + offset_, count);
+        offset_ = (offset_ + count) % text_.size();
+        return static_cast<long>(count);
+    }
+
+private:
+    std::string text_;
+    std::size_t offset_ = 0;
+};
+
+class NullWriter final : public console::ByteWriter {
+public:
+    console::WriteOutcome write(const char*, std::size_t) override { return console::WriteOutcome::written; }
+};
+
+void corvel_fill(benchmark::State& state)
+{
+    double table[corvel::table_size];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(corvel::fill_table(table));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(corvel_fill)->Unit(benchmark::kMillisecond);
+
+void read_integer(benchmark::State& state)
+{
+    RepeatingReader reader("12345 -0x1F 0777\r\n  2147483648 +42\t-7 ");
+    console::InputSide side(reader, false);
+    std::int32_t value = 0;
+    for (auto _ : state) {
+        side.read_integer(value);
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(read_integer);
+
+void read_real(benchmark::State& state)
+{
+    RepeatingReader reader("200 15\r\n-80 25 33.3333333 1e307\r\n1000 2.2250738585072014e-308 .5 ");
+    console::InputSide side(reader, false);
+    double value = 0;
+    for (auto _ : state) {
+        side.read_real(value);
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(read_real);
+
+void write_real(benchmark::State& state)
+{
+    const double values[] = {-30.0, 0.1, 2.0 / 3.0, 1e308, -1.5e7, 5e-324, 0.000123456789, 69899.0};
+    NullWriter writer;
+    console::OutputBuffer output(writer);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        char text[console::real_text_capacity];
+        output.append({text, console::format_real(values[i++ % 8], text)});
+        if (i % 8 == 0) output.flush();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(write_real);
+
+// One whole run of a program with standard input from a file and standard
+// output to /dev/null.
+void run_program(const char* program, const char* input_path)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input_path, O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>(program), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) == 0) waitpid(pid, nullptr, 0);
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+std::string write_input_file(const char* name, const std::string& contents)
+{
+    std::string path = std::string("/tmp/console-bench-") + name;
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(contents.data(), 1, contents.size(), file);
+        std::fclose(file);
+    }
+    return path;
+}
+
+void corvel_run(benchmark::State& state)
+{
+    std::string input = write_input_file("corvel", "501");
+    for (auto _ : state) run_program(CORVEL_PATH, input.c_str());
+}
+BENCHMARK(corvel_run)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// braxen with as many repetitions as the input holds: 40 bytes each.
+void braxen_run(benchmark::State& state)
+{
+    std::string contents = "1e999\r\n";
+    while (contents.size() < static_cast<std::size_t>(state.range(0)))
+        contents += "  12.3456789012345\r\n  42.5000000000000\r\n";
+    std::string input = write_input_file("braxen", contents);
+    for (auto _ : state) run_program(BRAXEN_PATH, input.c_str());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(contents.size()));
+}
+BENCHMARK(braxen_run)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// mulvar with its two numbers behind a long run of whitespace.
+void mulvar_run(benchmark::State& state)
+{
+    std::string contents(static_cast<std::size_t>(state.range(0)), ' ');
+    contents += "12 34";
+    std::string input = write_input_file("mulvar", contents);
+    for (auto _ : state) run_program(MULVAR_PATH, input.c_str());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(contents.size()));
+}
+BENCHMARK(mulvar_run)->Arg(1 << 20)->Arg(100 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
