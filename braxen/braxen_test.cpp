@@ -93,7 +93,9 @@ TEST(Negated, FlipsEverySignButANan)
     EXPECT_EQ(bits_of(negated(30.0)), bits_of(-30.0));
     EXPECT_EQ(bits_of(negated(0.0)), 0x8000000000000000u);
     EXPECT_EQ(bits_of(negated(-std::numeric_limits<double>::infinity())), 0x7FF0000000000000u);
-    for (std::uint64_t nan : {0xFFF8000000000000u, 0x7FF8000000000000u, 0x7FF0000000000001u})
+    // Quiet NaNs only: the only NaN braxen ever meets is the default one, and
+    // 32-bit x86 returns doubles on the x87 stack, which quiets a signalling NaN.
+    for (std::uint64_t nan : {0xFFF8000000000000u, 0x7FF8000000000000u, 0xFFF8000000000123u})
         EXPECT_EQ(bits_of(negated(from_bits(nan))), nan);
 }
 

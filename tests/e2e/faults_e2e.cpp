@@ -90,9 +90,11 @@ TEST(Faults, HundredMegabytesOfNumbersThroughBraxen)
     EXPECT_TRUE(outcome.out == expected) << "output of " << outcome.out.size() << " bytes differs";
 
     // Memory stays flat however long the input.
-    e2e::Outcome small = e2e::run_measuring_memory(braxen, "10 " + input.substr(9, 1000));
-    EXPECT_GT(small.max_rss_kb, 0);
-    EXPECT_LT(outcome.max_rss_kb - small.max_rss_kb, 1024);
+    if (e2e::measures_memory()) {
+        e2e::Outcome small = e2e::run_measuring_memory(braxen, "10 " + input.substr(9, 1000));
+        EXPECT_GT(small.max_rss_kb, 0);
+        EXPECT_LT(outcome.max_rss_kb - small.max_rss_kb, 1024);
+    }
 }
 
 TEST(Faults, HundredMegabytesThroughMulvar)
@@ -115,9 +117,11 @@ TEST(Faults, HundredMegabytesThroughMulvar)
     e2e::Outcome far = e2e::run_measuring_memory(mulvar, padded);
     expect_clean_end(far, 0);
     EXPECT_EQ(far.out, "-12\r\n2147483647\r\n");
-    e2e::Outcome near = e2e::run_measuring_memory(mulvar, "-12 0x7fffffff");
-    EXPECT_GT(near.max_rss_kb, 0);
-    EXPECT_LT(far.max_rss_kb - near.max_rss_kb, 1024);
+    if (e2e::measures_memory()) {
+        e2e::Outcome near = e2e::run_measuring_memory(mulvar, "-12 0x7fffffff");
+        EXPECT_GT(near.max_rss_kb, 0);
+        EXPECT_LT(far.max_rss_kb - near.max_rss_kb, 1024);
+    }
 }
 
 // Bytes that number texts are made of, and bytes that they are not.

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -39,15 +40,34 @@ void put_on(int fd, int target)
     ::close(fd);
 }
 
+#ifdef E2E_EMULATOR
+constexpr const char* emulator = E2E_EMULATOR; // its words, separated by "|"
+#else
+constexpr const char* emulator = "";
+#endif
+
 // In the child: exec the program or die trying. With a launcher, the
-// program becomes the launcher's last argument.
+// program becomes the launcher's last argument; under an emulator, the
+// emulator runs whatever comes first.
 [[noreturn]] void exec_program(const std::string& program, const std::string& launcher = "",
                                const std::string& launcher_argument = "")
 {
-    if (!launcher.empty())
-        ::execl(launcher.c_str(), launcher.c_str(), launcher_argument.c_str(), program.c_str(),
-                static_cast<char*>(nullptr));
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    std::vector<std::string> words;
+    for (const char* word = emulator; *word != '\0';) {
+        const char* end = std::strchr(word, '|');
+        std::size_t length = end ? static_cast<std::size_t>(end - word) : std::strlen(word);
+        words.emplace_back(word, length);
+        word += end ? length + 1 : length;
+    }
+    if (!launcher.empty()) {
+        words.push_back(launcher);
+        words.push_back(launcher_argument);
+    }
+    words.push_back(program);
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
     std::perror("exec");
     ::_exit(127);
 }
@@ -202,8 +222,15 @@ Outcome run(const std::string& program, const std::string& input, Stdin in, Stdo
     return file.run(program, out);
 }
 
+bool measures_memory()
+{
+    // The launcher would start the program itself, without the emulator.
+    return *emulator == '\0';
+}
+
 Outcome run_measuring_memory(const std::string& program, const std::string& input)
 {
+    if (!measures_memory()) return run(program, input);
     char name[] = "/tmp/e2e-peak-XXXXXX";
     int fd = ::mkstemp(name);
     check(fd >= 0, "mkstemp");

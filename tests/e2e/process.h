@@ -33,7 +33,9 @@ enum class Stdout {
 Outcome run(const std::string& program, const std::string& input, Stdin in = Stdin::pipe,
             Stdout out = Stdout::pipe);
 
-// The same from a pipe, also measuring the most memory the program held.
+// The same from a pipe, also measuring the most memory the program held
+// where measures_memory() says it can.
+bool measures_memory();
 Outcome run_measuring_memory(const std::string& program, const std::string& input);
 
 // A regular file that stays open between runs, so that several programs can
