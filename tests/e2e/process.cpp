@@ -19,7 +19,6 @@
 namespace e2e {
 namespace {
 
-constexpr int give_up_ms = 20000; // a hung program fails its test instead of hanging it
 
 // A program that stops reading its input early must not kill the test that
 // feeds it.
@@ -45,6 +44,10 @@ constexpr const char* emulator = E2E_EMULATOR; // its words, separated by "|"
 #else
 constexpr const char* emulator = "";
 #endif
+
+// A hung program fails its test instead of hanging it; an emulated one
+// runs many times slower.
+const int give_up_ms = *emulator == '\0' ? 20000 : 300000;
 
 // In the child: exec the program or die trying. With a launcher, the
 // program becomes the launcher's last argument; under an emulator, the
