@@ -12,6 +12,15 @@ namespace {
 // The same on every processor, whatever its own default NaN is.
 const double default_nan = std::bit_cast<double>(std::uint64_t{0xFFF8000000000000});
 
+// Shows the prompt on a line of its own, then reads its answer; false when
+// no value was read.
+bool ask(const char* prompt, double& value)
+{
+    console::write_text(prompt);
+    console::end_line();
+    return console::stored(console::read_real(value));
+}
+
 } // namespace
 
 double share(double d, double percentage)
@@ -38,27 +47,18 @@ double negated(double x) { return std::isnan(x) ? x : -x; }
 
 int braxen_main()
 {
-    console::write_text("please type in number of repitions");
-    console::end_line();
     double repetitions = 0.0;
-    if (!console::stored(console::read_real(repetitions))) {
+    if (!ask("please type in number of repitions", repetitions)) {
         console::report_error("no number of repetitions was read");
         return 1;
     }
 
+    // A real counter against a real count: a count with a fraction rounds up.
     for (double counter = 0.0; counter < repetitions; counter += 1.0) {
-        console::write_text("please type in d");
-        console::end_line();
         double d = 0.0;
-        if (!console::stored(console::read_real(d))) {
-            console::report_error("input ended before d was read");
-            return 1;
-        }
-        console::write_text("Percent");
-        console::end_line();
         double percentage = 0.0;
-        if (!console::stored(console::read_real(percentage))) {
-            console::report_error("input ended before the percentage was read");
+        if (!ask("please type in d", d) || !ask("Percent", percentage)) {
+            console::report_error("the input ended before every repetition had its values");
             return 1;
         }
         console::write_real(negated(share(d, percentage)));
