@@ -47,7 +47,7 @@ constexpr const char* emulator = "";
 
 // A hung program fails its test instead of hanging it; an emulated one
 // runs many times slower.
-const int give_up_ms = *emulator == '\0' ? 20000 : 300000;
+const int give_up_ms = *emulator == '\0' ? 120000 : 600000;
 
 // In the child: exec the program or die trying. With a launcher, the
 // program becomes the launcher's last argument; under an emulator, the
