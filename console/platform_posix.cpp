@@ -4,10 +4,26 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace console::platform {
+namespace {
+
+// A descriptor left non-blocking by whoever started us is not at its end
+// nor broken: wait until it is ready instead of giving up.
+bool wait_until_ready(int fd, short events)
+{
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    pollfd watch{fd, events, 0};
+    while (::poll(&watch, 1, -1) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+} // namespace
 
 void prepare_process()
 {
@@ -21,7 +37,7 @@ long read_input(unsigned char* buffer, std::size_t capacity)
     for (;;) {
         ssize_t got = ::read(STDIN_FILENO, buffer, capacity);
         if (got >= 0) return static_cast<long>(got);
-        if (errno != EINTR) return -1;
+        if (errno != EINTR && !wait_until_ready(STDIN_FILENO, POLLIN)) return -1;
     }
 }
 
@@ -30,7 +46,7 @@ WriteOutcome write_output(const char* bytes, std::size_t count)
     while (count > 0) {
         ssize_t put = ::write(STDOUT_FILENO, bytes, count);
         if (put < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR || wait_until_ready(STDOUT_FILENO, POLLOUT)) continue;
             return errno == EPIPE ? WriteOutcome::reader_gone : WriteOutcome::failed;
         }
         if (put == 0) return WriteOutcome::failed; // no progress: give up rather than spin

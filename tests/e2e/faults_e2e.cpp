@@ -65,6 +65,21 @@ TEST(Faults, StandardOutputThatTakesNothing)
     }
 }
 
+TEST(Faults, NonBlockingStandardStreamsAreWaitedFor)
+{
+    // Nothing to read yet is not the end of the input.
+    e2e::Outcome echoed = e2e::run(mulvar, "12 34", Stdin::slow_nonblocking_pipe);
+    expect_clean_end(echoed, 0);
+    EXPECT_EQ(echoed.out, "12\r\n34\r\n");
+
+    // A full pipe is not a failed one: far more output than a pipe holds.
+    std::string input = "5000";
+    for (int i = 0; i < 5000; ++i) input += " 1 2";
+    e2e::Outcome outcome = e2e::run(braxen, input, Stdin::file, Stdout::slow_nonblocking_pipe);
+    expect_clean_end(outcome, 0);
+    EXPECT_EQ(outcome.out.size(), count_prompt.size() + 5000 * (repetition_prompts.size() + 7)); // "-0.02\r\n"
+}
+
 // 100 bytes: d and a percentage padded with every kind of whitespace.
 std::string hundred_byte_repetition()
 {

@@ -115,8 +115,9 @@ void reap(int pid, std::chrono::steady_clock::time_point deadline, Outcome& outc
 // Feeds `input` to `to_child` (when it is open) while collecting what comes
 // from `from_out` and `from_err`, until both are closed or time runs out.
 void pump(int to_child, const std::string& input, int from_out, int from_err, Outcome& outcome,
-          std::chrono::steady_clock::time_point deadline)
+          std::chrono::steady_clock::time_point deadline, bool start_late)
 {
+    if (start_late) ::usleep(300'000); // the program meets an empty or full pipe first
     std::size_t sent = 0;
     if (to_child >= 0) ::fcntl(to_child, F_SETFL, O_NONBLOCK);
     if (to_child >= 0 && input.empty()) {
@@ -169,8 +170,12 @@ Outcome run_with_input_fd(const std::string& program, int input_fd, const std::s
     int in_pipe[2] = {-1, -1};
     int out_pipe[2] = {-1, -1};
     int err_pipe[2] = {-1, -1};
-    if (in == Stdin::pipe) check(::pipe(in_pipe) == 0, "pipe");
-    if (out == Stdout::pipe || out == Stdout::reader_gone) check(::pipe(out_pipe) == 0, "pipe");
+    bool in_pipe_wanted = in == Stdin::pipe || in == Stdin::slow_nonblocking_pipe;
+    bool out_pipe_wanted = out == Stdout::pipe || out == Stdout::reader_gone || out == Stdout::slow_nonblocking_pipe;
+    if (in_pipe_wanted) check(::pipe(in_pipe) == 0, "pipe");
+    if (out_pipe_wanted) check(::pipe(out_pipe) == 0, "pipe");
+    if (in == Stdin::slow_nonblocking_pipe) ::fcntl(in_pipe[0], F_SETFL, O_NONBLOCK);
+    if (out == Stdout::slow_nonblocking_pipe) ::fcntl(out_pipe[1], F_SETFL, O_NONBLOCK);
     check(::pipe(err_pipe) == 0, "pipe");
     if (out == Stdout::reader_gone) {
         ::close(out_pipe[0]);
@@ -183,7 +188,7 @@ Outcome run_with_input_fd(const std::string& program, int input_fd, const std::s
         ::signal(SIGPIPE, SIG_DFL); // as a shell would start it
         put_on(err_pipe[1], 2);
         ::close(err_pipe[0]);
-        if (in == Stdin::pipe) {
+        if (in_pipe_wanted) {
             ::close(in_pipe[1]);
             put_on(in_pipe[0], 0);
         } else if (in == Stdin::file) {
@@ -196,7 +201,7 @@ Outcome run_with_input_fd(const std::string& program, int input_fd, const std::s
             ::close(0);
         }
         if (out_pipe[0] >= 0) ::close(out_pipe[0]);
-        if (out == Stdout::pipe || out == Stdout::reader_gone) {
+        if (out_pipe_wanted) {
             put_on(out_pipe[1], 1);
         } else if (out == Stdout::full_device) {
             put_on(::open("/dev/full", O_WRONLY), 1);
@@ -211,7 +216,8 @@ Outcome run_with_input_fd(const std::string& program, int input_fd, const std::s
     if (out_pipe[1] >= 0) ::close(out_pipe[1]);
     Outcome outcome;
     auto deadline = deadline_from_now();
-    pump(in_pipe[1], piped_input, out_pipe[0], err_pipe[0], outcome, deadline);
+    pump(in_pipe[1], piped_input, out_pipe[0], err_pipe[0], outcome, deadline,
+         in == Stdin::slow_nonblocking_pipe || out == Stdout::slow_nonblocking_pipe);
     reap(pid, deadline, outcome);
     return outcome;
 }

@@ -21,6 +21,7 @@ enum class Stdin {
     closed, // descriptor 0 is not open at all
     directory, // a directory: every read fails
     null_device, // /dev/null: the input ends at once
+    slow_nonblocking_pipe, // a non-blocking pipe whose writer starts late
 };
 
 enum class Stdout {
@@ -28,6 +29,7 @@ enum class Stdout {
     closed,      // descriptor 1 is not open at all
     full_device, // /dev/full: every write fails with ENOSPC
     reader_gone, // a pipe whose reading end was closed before the program started
+    slow_nonblocking_pipe, // a non-blocking pipe whose reader starts late
 };
 
 Outcome run(const std::string& program, const std::string& input, Stdin in = Stdin::pipe,
