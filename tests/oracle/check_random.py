@@ -4,7 +4,7 @@ and compares their exact output bytes and exit status with an independent
 model of the reading, arithmetic and writing rules, built on exact rational
 arithmetic.
 
-Usage: check_random.py BRAXEN CORVEL MULVAR [RUNS]
+Usage: check_random.py BRAXEN CORVEL MULVAR [RUNS [SEED]]
 """
 import math
 import random
@@ -349,7 +349,7 @@ def run(program, raw, from_file):
 def main():
     braxen, corvel, mulvar = sys.argv[1:4]
     runs = int(sys.argv[4]) if len(sys.argv) > 4 else 300
-    rng = random.Random(20261221)
+    rng = random.Random(int(sys.argv[5]) if len(sys.argv) > 5 else 20261221)
     checked = failed = 0
     for program, model, count, small in ((braxen, braxen_model, runs, True), (mulvar, mulvar_model, runs, False),
                                          (corvel, corvel_model, max(runs // 30, 4), False)):
