@@ -37,12 +37,19 @@ class Input:
         return self.peek() is not None
 
 
-def read_integer(inp):
-    """(stored, value) for one whole-number read."""
+def start_read(inp):
+    """False when the read fails at once: the input stopped, or only whitespace is left."""
     if inp.stopped:
-        return False, None
+        return False
     if not inp.skip_whitespace():
         inp.stopped = True
+        return False
+    return True
+
+
+def read_integer(inp):
+    """(stored, value) for one whole-number read."""
+    if not start_read(inp):
         return False, None
     start = inp.pos
     text = b""
@@ -140,10 +147,7 @@ def real_value(text):
 
 
 def read_real(inp):
-    if inp.stopped:
-        return False, None
-    if not inp.skip_whitespace():
-        inp.stopped = True
+    if not start_read(inp):
         return False, None
     text = b""
     seen_point = seen_mark = False
