@@ -23,6 +23,22 @@ bool wait_until_ready(int fd, short events)
     return true;
 }
 
+// Hands over every byte, going on after short writes.
+WriteOutcome write_all(int fd, const char* bytes, std::size_t count)
+{
+    while (count > 0) {
+        ssize_t put = ::write(fd, bytes, count);
+        if (put < 0) {
+            if (errno == EINTR || wait_until_ready(fd, POLLOUT)) continue;
+            return errno == EPIPE ? WriteOutcome::reader_gone : WriteOutcome::failed;
+        }
+        if (put == 0) return WriteOutcome::failed; // no progress: give up rather than spin
+        bytes += put;
+        count -= static_cast<std::size_t>(put);
+    }
+    return WriteOutcome::written;
+}
+
 } // namespace
 
 void prepare_process()
@@ -43,17 +59,7 @@ long read_input(unsigned char* buffer, std::size_t capacity)
 
 WriteOutcome write_output(const char* bytes, std::size_t count)
 {
-    while (count > 0) {
-        ssize_t put = ::write(STDOUT_FILENO, bytes, count);
-        if (put < 0) {
-            if (errno == EINTR || wait_until_ready(STDOUT_FILENO, POLLOUT)) continue;
-            return errno == EPIPE ? WriteOutcome::reader_gone : WriteOutcome::failed;
-        }
-        if (put == 0) return WriteOutcome::failed; // no progress: give up rather than spin
-        bytes += put;
-        count -= static_cast<std::size_t>(put);
-    }
-    return WriteOutcome::written;
+    return write_all(STDOUT_FILENO, bytes, count);
 }
 
 bool input_is_terminal() { return ::isatty(STDIN_FILENO) == 1; }
@@ -71,16 +77,6 @@ void set_input_file_position(std::int64_t position)
     ::lseek(STDIN_FILENO, static_cast<off_t>(position), SEEK_SET);
 }
 
-void write_error_line(const char* text)
-{
-    std::size_t length = std::strlen(text);
-    while (length > 0) {
-        ssize_t put = ::write(STDERR_FILENO, text, length);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return;
-        text += put;
-        length -= static_cast<std::size_t>(put);
-    }
-}
+void write_error_line(const char* text) { write_all(STDERR_FILENO, text, std::strlen(text)); }
 
 } // namespace console::platform

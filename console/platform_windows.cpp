@@ -15,6 +15,24 @@ namespace {
 HANDLE input_handle() { return GetStdHandle(STD_INPUT_HANDLE); }
 HANDLE output_handle() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 
+// Hands over every byte, going on after short writes.
+WriteOutcome write_all(HANDLE handle, const char* bytes, std::size_t count)
+{
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return WriteOutcome::failed;
+    while (count > 0) {
+        DWORD put = 0;
+        if (!WriteFile(handle, bytes, static_cast<DWORD>(count), &put, nullptr)) {
+            DWORD error = GetLastError();
+            return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ? WriteOutcome::reader_gone
+                                                                        : WriteOutcome::failed;
+        }
+        if (put == 0) return WriteOutcome::failed;
+        bytes += put;
+        count -= put;
+    }
+    return WriteOutcome::written;
+}
+
 } // namespace
 
 void prepare_process()
@@ -35,20 +53,7 @@ long read_input(unsigned char* buffer, std::size_t capacity)
 
 WriteOutcome write_output(const char* bytes, std::size_t count)
 {
-    HANDLE handle = output_handle();
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return WriteOutcome::failed;
-    while (count > 0) {
-        DWORD put = 0;
-        if (!WriteFile(handle, bytes, static_cast<DWORD>(count), &put, nullptr)) {
-            DWORD error = GetLastError();
-            return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ? WriteOutcome::reader_gone
-                                                                        : WriteOutcome::failed;
-        }
-        if (put == 0) return WriteOutcome::failed;
-        bytes += put;
-        count -= put;
-    }
-    return WriteOutcome::written;
+    return write_all(output_handle(), bytes, count);
 }
 
 bool input_is_terminal()
@@ -73,17 +78,6 @@ void set_input_file_position(std::int64_t position)
     SetFilePointerEx(input_handle(), target, nullptr, FILE_BEGIN);
 }
 
-void write_error_line(const char* text)
-{
-    HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
-    std::size_t length = std::strlen(text);
-    while (length > 0) {
-        DWORD put = 0;
-        if (!WriteFile(handle, text, static_cast<DWORD>(length), &put, nullptr) || put == 0) return;
-        text += put;
-        length -= put;
-    }
-}
+void write_error_line(const char* text) { write_all(GetStdHandle(STD_ERROR_HANDLE), text, std::strlen(text)); }
 
 } // namespace console::platform

@@ -32,10 +32,12 @@ void check(bool ok, const char* what)
     if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
+// In the child, where a thrown exception would run the test on in a copy
+// of the test process: give up at once instead.
 void put_on(int fd, int target)
 {
     if (fd == target) return;
-    check(::dup2(fd, target) == target, "dup2");
+    if (::dup2(fd, target) != target) ::_exit(127);
     ::close(fd);
 }
 
@@ -192,7 +194,7 @@ Outcome run_with_input_fd(const std::string& program, int input_fd, const std::s
             ::close(in_pipe[1]);
             put_on(in_pipe[0], 0);
         } else if (in == Stdin::file) {
-            check(::dup2(input_fd, 0) == 0, "dup2");
+            if (::dup2(input_fd, 0) != 0) ::_exit(127);
         } else if (in == Stdin::directory) {
             put_on(::open("/", O_RDONLY | O_DIRECTORY), 0);
         } else if (in == Stdin::null_device) {
@@ -290,7 +292,7 @@ Terminal::Terminal(const std::string& program)
         ::close(master_);
         ::close(err_pipe[0]);
         put_on(err_pipe[1], 2);
-        check(::dup2(slave, 0) == 0 && ::dup2(slave, 1) == 1, "dup2");
+        if (::dup2(slave, 0) != 0 || ::dup2(slave, 1) != 1) ::_exit(127);
         ::close(slave);
         exec_program(program);
     }
