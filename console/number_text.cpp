@@ -9,6 +9,7 @@ namespace console {
 namespace {
 
 constexpr std::uint64_t sign_bit = 0x8000000000000000u;
+constexpr std::uint64_t exponent_bits = 0x7FF0000000000000u;
 constexpr std::uint64_t quiet_bit = 0x0008000000000000u;
 constexpr std::uint64_t fraction_bits = 0x000FFFFFFFFFFFFFu;
 
@@ -64,16 +65,20 @@ std::size_t format_integer(std::int32_t value, char* out)
 
 std::size_t format_real(double value, char* out)
 {
+    // Decided on the bits alone: on 32-bit x86 any floating-point load of a
+    // signalling NaN would quiet it first.
     std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    if (!std::isfinite(value)) return format_special(bits, out);
-    if (value == 0.0) {
+    if ((bits & exponent_bits) == exponent_bits) return format_special(bits, out);
+    if ((bits & ~sign_bit) == 0) {
         out[0] = '0'; // the sign of a zero is never shown
         return 1;
     }
+    bool negative = (bits & sign_bit) != 0;
+    double magnitude = std::bit_cast<double>(bits & ~sign_bit);
 
     // The exact decimal expansion, as "d.ddd...e+XX".
     char exact[exact_precision + 16];
-    char* end = std::to_chars(exact, exact + sizeof exact, std::fabs(value), std::chars_format::scientific,
+    char* end = std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::scientific,
                               exact_precision)
                     .ptr;
     char* mark = static_cast<char*>(std::memchr(exact, 'e', static_cast<std::size_t>(end - exact)));
@@ -90,7 +95,7 @@ std::size_t format_real(double value, char* out)
     if (digits[6] >= '5' && round_up(digits, 6)) ++power;
 
     std::size_t length = 0;
-    if (value < 0) out[length++] = '-';
+    if (negative) out[length++] = '-';
     std::size_t last = 6; // one past the last digit worth writing
     while (last > 1 && digits[last - 1] == '0') --last;
 

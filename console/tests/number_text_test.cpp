@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -23,7 +24,28 @@ std::string integer_text(std::int32_t value)
     return {out, format_integer(value, out)};
 }
 
-double from_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+// The text of a double made straight from its bits, without passing a
+// function's return value, which on 32-bit x86 goes through the x87 stack.
+std::string real_text_of_bits(std::uint64_t bits)
+{
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    char out[real_text_capacity];
+    return {out, format_real(value, out)};
+}
+
+// Whether a signalling NaN reaches a function that takes a double by value
+// unchanged. Where the caller copies the argument through the x87 stack
+// (32-bit x86 without optimisation), the copy quiets it before any code of
+// the callee's can look at it.
+bool signalling_nan_survives_a_call()
+{
+    std::uint64_t (*volatile bits_inside)(double) = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+    const std::uint64_t signalling = 0x7FF0000000000001;
+    double value;
+    std::memcpy(&value, &signalling, sizeof value);
+    return bits_inside(value) == signalling;
+}
 
 TEST(FormatInteger, WritesPlainDecimal)
 {
@@ -107,9 +129,12 @@ TEST(FormatReal, WritesInfinitiesAndNansByTheirBits)
         {0x7FF0000000000001, "1.#SNAN"},
         {0xFFF4000000000000, "-1.#SNAN"},
     };
+    bool signalling_arrives = signalling_nan_survives_a_call();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(real_text(from_bits(c.bits)), c.text);
+        bool signalling = (c.bits & 0x7FF8000000000000) == 0x7FF0000000000000 && (c.bits & 0x000FFFFFFFFFFFFF) != 0;
+        if (signalling && !signalling_arrives) continue; // quieted in transit, not by the formatter
+        EXPECT_EQ(real_text_of_bits(c.bits), c.text);
     }
 }
 

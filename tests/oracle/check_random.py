@@ -4,7 +4,8 @@ and compares their exact output bytes and exit status with an independent
 model of the reading, arithmetic and writing rules, built on exact rational
 arithmetic.
 
-Usage: check_random.py BRAXEN CORVEL MULVAR [RUNS [SEED]]
+Usage: check_random.py [--emulator=WORD|WORD...] BRAXEN CORVEL MULVAR [RUNS [SEED]]
+The emulator's words, separated by "|", go in front of each program.
 """
 import math
 import random
@@ -338,22 +339,28 @@ def random_input(rng, first_small=False):
     return b"".join(p + rng.choice(seps) for p in parts)
 
 
+EMULATOR = []
+
+
 def run(program, raw, from_file):
     if from_file:
         import tempfile
         with tempfile.TemporaryFile() as f:
             f.write(raw)
             f.seek(0)
-            done = subprocess.run([program], stdin=f, capture_output=True, timeout=60)
+            done = subprocess.run(EMULATOR + [program], stdin=f, capture_output=True, timeout=600)
     else:
-        done = subprocess.run([program], input=raw, capture_output=True, timeout=60)
+        done = subprocess.run(EMULATOR + [program], input=raw, capture_output=True, timeout=600)
     return done.stdout.decode("latin-1"), done.returncode
 
 
 def main():
-    braxen, corvel, mulvar = sys.argv[1:4]
-    runs = int(sys.argv[4]) if len(sys.argv) > 4 else 300
-    rng = random.Random(int(sys.argv[5]) if len(sys.argv) > 5 else 20261221)
+    args = sys.argv[1:]
+    if args and args[0].startswith("--emulator="):
+        EMULATOR.extend(word for word in args.pop(0)[len("--emulator="):].split("|") if word)
+    braxen, corvel, mulvar = args[:3]
+    runs = int(args[3]) if len(args) > 3 else 300
+    rng = random.Random(int(args[4]) if len(args) > 4 else 20261221)
     checked = failed = 0
     for program, model, count, small in ((braxen, braxen_model, runs, True), (mulvar, mulvar_model, runs, False),
                                          (corvel, corvel_model, max(runs // 30, 4), False)):
