@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -12,15 +13,26 @@ namespace {
 std::uint64_t bits_of(double x) { return std::bit_cast<std::uint64_t>(x); }
 double from_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 
+struct ShareCase {
+    double d;
+    double percentage;
+    std::uint64_t share; // the bits expected
+};
+
+template <std::size_t count>
+void expect_shares(const ShareCase (&cases)[count])
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.d << " % " << c.percentage);
+        EXPECT_EQ(bits_of(share(c.d, c.percentage)), c.share);
+    }
+}
+
 TEST(Share, RoundsTheProductOnceAndOnlyTheQuotientToADouble)
 {
     // Expected bits from exact rational arithmetic: the product rounded to
     // 53 bits with no exponent limit, the quotient likewise, then stored.
-    const struct {
-        double d;
-        double percentage;
-        std::uint64_t share;
-    } cases[] = {
+    const ShareCase cases[] = {
         // d, percentage, share's bits
         {1e+307, 1000.0, 0x7FE1CCF385EBC8A0},
         {1e+308, 200.0, 0x7FF0000000000000},
@@ -57,10 +69,7 @@ TEST(Share, RoundsTheProductOnceAndOnlyTheQuotientToADouble)
         {6.062620195893704e-157, 2.153021449671682e-152, 0x0000180742FB43A1},
         {3.7624282171326304e-158, 4.933520591849074e-151, 0x0000222B6EFA5849},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.d << " % " << c.percentage);
-        EXPECT_EQ(bits_of(share(c.d, c.percentage)), c.share);
-    }
+    expect_shares(cases);
 }
 
 TEST(Share, RoundsOnceWhereExtendedPrecisionWouldRoundTwice)
@@ -68,11 +77,7 @@ TEST(Share, RoundsOnceWhereExtendedPrecisionWouldRoundTwice)
     // Computed with a 64-bit significand first and only then cut to 53 bits,
     // each of these shares would come out one unit off (the last column), so
     // they fail on any build that lets the processor's extended precision in.
-    const struct {
-        double d;
-        double percentage;
-        std::uint64_t share;
-    } cases[] = {
+    const ShareCase cases[] = {
         // d, percentage, share's bits               // bits after two roundings
         {-30575928571428.566, 0.07, 0xC213EEE89ABFFFFF}, // 0xC213EEE89AC00000
         {-884002.1505, 43.0, 0xC1173363B2E87D2D},        // 0xC1173363B2E87D2C
@@ -88,20 +93,13 @@ TEST(Share, RoundsOnceWhereExtendedPrecisionWouldRoundTwice)
         {-2.5116880981760014e-155, 6.4853633613391715e-152, 0x800BB6944CB150C2}, // 0x800BB6944CB150C1
         {2.7726514089556483e-152, 4.704737836012626e-156, 0x0000F02140421ED1},   // 0x0000F02140421ED2
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.d << " % " << c.percentage);
-        EXPECT_EQ(bits_of(share(c.d, c.percentage)), c.share);
-    }
+    expect_shares(cases);
 }
 
 TEST(Share, HandlesInfinitiesAndZeros)
 {
     const double infinity = std::numeric_limits<double>::infinity();
-    const struct {
-        double d;
-        double percentage;
-        std::uint64_t share;
-    } cases[] = {
+    const ShareCase cases[] = {
         // d          percentage  share's bits
         {infinity, 50.0, 0x7FF0000000000000},
         {-infinity, 50.0, 0xFFF0000000000000},
@@ -113,10 +111,7 @@ TEST(Share, HandlesInfinitiesAndZeros)
         {0.0, -15.0, 0x8000000000000000},
         {-0.0, -15.0, 0x0000000000000000},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.d << " % " << c.percentage);
-        EXPECT_EQ(bits_of(share(c.d, c.percentage)), c.share);
-    }
+    expect_shares(cases);
 }
 
 TEST(Negated, FlipsEverySignButANan)
