@@ -71,11 +71,11 @@ std::int64_t input_file_position()
     return position.QuadPart;
 }
 
-void set_input_file_position(std::int64_t position)
+bool set_input_file_position(std::int64_t position)
 {
     LARGE_INTEGER target{};
     target.QuadPart = position;
-    SetFilePointerEx(input_handle(), target, nullptr, FILE_BEGIN);
+    return SetFilePointerEx(input_handle(), target, nullptr, FILE_BEGIN);
 }
 
 void write_error_line(const char* text) { write_all(GetStdHandle(STD_ERROR_HANDLE), text, std::strlen(text)); }
