@@ -90,7 +90,7 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 const Read broken_pipe{"", ERROR_BROKEN_PIPE};
 constexpr Write no_data{0, ERROR_NO_DATA};
 constexpr Write disk_full{0, ERROR_DISK_FULL};
-const std::string lost_output = "probe: output was lost: standard output could not be written\n";
+const std::string lost_output = "probe: output was lost: standard output could not be written\r\n";
 
 // GCC 12 takes a member left to its default in a designated initializer for
 // a forgotten one.
@@ -166,7 +166,7 @@ const Case cases[] = {
      {.in = {.device = Device::disk, .file = "1 2 3", .seek_error = ERROR_INVALID_FUNCTION}},
      {.status = 1,
       .output = "1\r\n2\r\n",
-      .errors = "probe: standard input could not be set to just after what was read\n",
+      .errors = "probe: standard input could not be set to just after what was read\r\n",
       .calls = "seek current 0, read 512, write 3, write 3, seek begin 3",
       .position = 5}},
 
