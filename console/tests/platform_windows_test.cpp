@@ -238,6 +238,9 @@ std::string take(std::string_view& message)
 
 [[noreturn]] void run_child(int channel, const Case& c)
 {
+    // A layer that never stops reading must fail the row, not hang the run;
+    // the time is far beyond what any row takes, even under sanitizers.
+    ::alarm(60);
     install(c.script);
     int status = console::run("probe", c.entry);
     const Record& r = record();
@@ -247,9 +250,9 @@ std::string take(std::string_view& message)
         put(message, field);
     std::string_view rest = message;
     while (!rest.empty()) {
-        ssize_t put = ::write(channel, rest.data(), rest.size());
-        if (put <= 0) ::_exit(2);
-        rest.remove_prefix(static_cast<std::size_t>(put));
+        ssize_t sent = ::write(channel, rest.data(), rest.size());
+        if (sent <= 0) ::_exit(2);
+        rest.remove_prefix(static_cast<std::size_t>(sent));
     }
     ::_exit(0);
 }
