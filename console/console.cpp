@@ -104,8 +104,11 @@ int run(const char* name, int (*entry)())
     int status = entry();
 
     output.flush();
-    if (input && input_start_position >= 0)
-        platform::set_input_file_position(input_start_position + static_cast<std::int64_t>(input->consumed_bytes()));
+    if (input && input_start_position >= 0 &&
+        !platform::set_input_file_position(input_start_position + static_cast<std::int64_t>(input->consumed_bytes()))) {
+        report_error("standard input could not be set to just after what was read");
+        return 1;
+    }
 
     // A reader that left chose to stop; any other lost output must not pass
     // for success.

@@ -72,9 +72,9 @@ std::int64_t input_file_position()
     return position < 0 ? -1 : static_cast<std::int64_t>(position);
 }
 
-void set_input_file_position(std::int64_t position)
+bool set_input_file_position(std::int64_t position)
 {
-    ::lseek(STDIN_FILENO, static_cast<off_t>(position), SEEK_SET);
+    return ::lseek(STDIN_FILENO, static_cast<off_t>(position), SEEK_SET) >= 0;
 }
 
 void write_error_line(const char* text) { write_all(STDERR_FILENO, text, std::strlen(text)); }

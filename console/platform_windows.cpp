@@ -3,7 +3,6 @@
 // translates line ends.
 #include "platform.h"
 
-#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
@@ -71,13 +70,29 @@ std::int64_t input_file_position()
     return position.QuadPart;
 }
 
-void set_input_file_position(std::int64_t position)
+bool set_input_file_position(std::int64_t position)
 {
     LARGE_INTEGER target{};
     target.QuadPart = position;
-    SetFilePointerEx(input_handle(), target, nullptr, FILE_BEGIN);
+    return SetFilePointerEx(input_handle(), target, nullptr, FILE_BEGIN);
 }
 
-void write_error_line(const char* text) { write_all(GetStdHandle(STD_ERROR_HANDLE), text, std::strlen(text)); }
+// Nothing translates standard error either, so its line end becomes CR LF
+// here, as every line end the layer writes; a line leaves in one write.
+void write_error_line(const char* text)
+{
+    HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+    char line[512];
+    std::size_t length = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (length + 2 > sizeof line) {
+            write_all(handle, line, length);
+            length = 0;
+        }
+        if (*c == '\n') line[length++] = '\r';
+        line[length++] = *c;
+    }
+    write_all(handle, line, length);
+}
 
 } // namespace console::platform
