@@ -85,7 +85,7 @@ void end_line()
 
 void report_error(const char* message)
 {
-    char line[256];
+    char line[platform::error_line_capacity];
     std::size_t length = 0;
     for (const char* part : {program_name, ": ", message}) {
         std::size_t size = std::min(std::strlen(part), sizeof line - 2 - length);

@@ -26,7 +26,8 @@ std::int64_t input_file_position();
 // True when the position was set.
 bool set_input_file_position(std::int64_t position);
 
-// One line of text on standard error, best effort.
+// One line of text on standard error, best effort; longer text is cut.
+inline constexpr std::size_t error_line_capacity = 256;
 void write_error_line(const char* text);
 
 } // namespace console::platform

@@ -3,6 +3,8 @@
 // translates line ends.
 #include "platform.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
@@ -81,18 +83,9 @@ bool set_input_file_position(std::int64_t position)
 // here, as every line end the layer writes; a line leaves in one write.
 void write_error_line(const char* text)
 {
-    HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
-    char line[512];
-    std::size_t length = 0;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (length + 2 > sizeof line) {
-            write_all(handle, line, length);
-            length = 0;
-        }
-        if (*c == '\n') line[length++] = '\r';
-        line[length++] = *c;
-    }
-    write_all(handle, line, length);
+    char line[2 * error_line_capacity];
+    std::size_t count = std::min(std::strlen(text), error_line_capacity);
+    write_all(GetStdHandle(STD_ERROR_HANDLE), line, expand_line_ends(text, count, line));
 }
 
 } // namespace console::platform
