@@ -116,6 +116,20 @@ TEST(Braxen, ShowsEveryPromptBeforeWaitingForItsAnswer)
     EXPECT_EQ(outcome.exit_status, 0);
 }
 
+TEST(Braxen, ATypedCtrlZEndsTheNumberBeforeIt)
+{
+    e2e::Terminal terminal(braxen);
+    terminal.wait_for(count_prompt);
+    terminal.type("1\r\n");
+    terminal.wait_for(d_prompt);
+    terminal.type("2\x1a" "7\r\n");
+    EXPECT_EQ(terminal.wait_for(percent_prompt), percent_prompt);
+    terminal.type("5\r\n");
+    e2e::Outcome outcome = terminal.finish();
+    EXPECT_EQ(outcome.out, "-0.1\r\n");
+    EXPECT_EQ(outcome.exit_status, 0);
+}
+
 TEST(Braxen, ALineBeginningWithCtrlZEndsTypedInput)
 {
     e2e::Terminal terminal(braxen);
