@@ -83,6 +83,8 @@ void end_line()
     output.flush();
 }
 
+bool output_open() { return output.condition() == WriteOutcome::written; }
+
 void report_error(const char* message)
 {
     char line[256];

@@ -10,6 +10,7 @@ namespace {
 const std::string braxen = BRAXEN_PATH;
 
 using e2e::Stdin;
+using e2e::Stdout;
 
 const std::string count_prompt = "please type in number of repitions\r\n";
 const std::string d_prompt = "please type in d\r\n";
@@ -89,6 +90,34 @@ TEST(Braxen, StopsAtTheFirstValueThatWasNeverRead)
         EXPECT_EQ(outcome.out, c.output);
         EXPECT_NE(outcome.err, "");
         EXPECT_EQ(outcome.exit_status, 1);
+    }
+}
+
+TEST(Braxen, StopsRepeatingOnceItsOutputGoesNowhere)
+{
+    // An endless count and far more input than a short run needs: the run
+    // stops before the first repetition reads anything, so a later reader
+    // of the file starts right after the count.
+    std::string values;
+    for (int i = 0; i < 100000; ++i) values += " 1 1";
+    const struct {
+        Stdout out;
+        int status;
+        std::string err;
+    } cases[] = {
+        // standard output     status  standard error
+        {Stdout::reader_gone, 0, ""},
+        {Stdout::full_device, 1, "braxen: output was lost: standard output could not be written\n"},
+        {Stdout::closed, 1, "braxen: output was lost: standard output could not be written\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.out));
+        e2e::InputFile file("1e999" + values);
+        e2e::Outcome outcome = file.run(braxen, c.out);
+        EXPECT_EQ(outcome.signal, 0);
+        EXPECT_EQ(outcome.exit_status, c.status);
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(file.rest(), values);
     }
 }
 
