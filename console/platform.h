@@ -23,7 +23,8 @@ bool input_is_terminal();
 
 // When standard input is a regular file, its current position; -1 otherwise.
 std::int64_t input_file_position();
-void set_input_file_position(std::int64_t position);
+// False when the position could not be set.
+bool set_input_file_position(std::int64_t position);
 
 // One line of text on standard error, best effort.
 void write_error_line(const char* text);
