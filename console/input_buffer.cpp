@@ -1,5 +1,7 @@
 #include "input_buffer.h"
 
+#include <cstdlib>
+
 namespace console {
 namespace {
 
@@ -29,7 +31,7 @@ void InputBuffer::take()
 
 void InputBuffer::put_back(char c)
 {
-    if (pushed_count_ == sizeof pushed_back_) return; // no scanner gives back this many
+    if (pushed_count_ == put_back_limit) std::abort(); // more than any scanner gives back: stop rather than lose one
     pushed_back_[pushed_count_++] = c;
     --consumed_;
 }

@@ -49,7 +49,7 @@ private:
     std::size_t position_ = 0;
 
     // Characters a scanner gave back; the last one pushed is delivered first.
-    char pushed_back_[32];
+    char pushed_back_[put_back_limit];
     std::size_t pushed_count_ = 0;
 
     bool ended_ = false;         // nothing more will be read

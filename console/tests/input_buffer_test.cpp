@@ -112,6 +112,22 @@ TEST(InputBuffer, GivenBackCharactersAreDeliveredAgainAndNotCounted)
     EXPECT_EQ(drain(in), "e\n");
 }
 
+TEST(InputBufferDeathTest, GivingBackMoreThanTheLimitStopsTheProcess)
+{
+    ChunkReader reader({std::string(put_back_limit + 1, '1')});
+    InputBuffer in(reader, false);
+    for (std::size_t i = 0; i <= put_back_limit; ++i) {
+        in.peek();
+        in.take();
+    }
+    for (std::size_t i = 0; i < put_back_limit; ++i) in.put_back('1');
+    EXPECT_EQ(in.consumed_bytes(), 1u);
+    EXPECT_DEATH(in.put_back('1'), "");
+
+    StringSource text("1");
+    EXPECT_DEATH(text.put_back('1'), ""); // nothing was taken
+}
+
 TEST(InputBuffer, ReadsAtMost512BytesAndOnlyWhenAllAreConsumed)
 {
     ChunkReader reader({std::string(511, ' ') + "\r", "\n" + std::string(600, 'x')});
