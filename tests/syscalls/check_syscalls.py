@@ -105,7 +105,9 @@ def check_failed_hand_back(program):
         stdin.seek(0)
         done = subprocess.run(
             ["strace", "-qq", "-o", os.devnull, "-e", "trace=lseek", "-e", "inject=lseek:error=EIO:when=2", program],
-            stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+            stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120,
+            # A sanitizer's leak check cannot run under strace, and says so on standard error.
+            env={**os.environ, "ASAN_OPTIONS": "detect_leaks=0"})
     expect(done.stdout == b"23", f"failed hand-back: wrote {done.stdout!r}")
     expect(done.returncode == 1, f"failed hand-back: exit status {done.returncode}")
     expect(done.stderr.count(b"\n") == 1 and done.stderr.startswith(b"corvel: "),
