@@ -97,6 +97,10 @@ def check_mulvar(program):
     expect(re.fullmatch(r"R+WW", shape(calls)) is not None, f"mulvar: reads and writes came as {shape(calls)}")
 
 
+# 32-bit x86 seeks with _llseek, which other processors lack.
+SEEKS = "lseek,?_llseek"
+
+
 def check_failed_hand_back(program):
     """The second lseek, which sets the file's position at the end, fails:
     the answer still comes, with one line on standard error and status 1."""
@@ -104,7 +108,7 @@ def check_failed_hand_back(program):
         stdin.write(b"4\r\n5\r\n")
         stdin.seek(0)
         done = subprocess.run(
-            ["strace", "-qq", "-o", os.devnull, "-e", "trace=lseek", "-e", "inject=lseek:error=EIO:when=2", program],
+            ["strace", "-qq", "-o", os.devnull, "-e", SEEKS, "-e", f"inject={SEEKS}:error=EIO:when=2", program],
             stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120,
             # A sanitizer's leak check cannot run under strace, and says so on standard error.
             env={**os.environ, "ASAN_OPTIONS": "detect_leaks=0"})
