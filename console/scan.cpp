@@ -45,9 +45,10 @@ std::int32_t saturate(std::uint64_t magnitude, bool negative)
 }
 
 // The digits of a number as one whole number, with a last non-zero digit
-// standing for any beyond those kept, and the power of ten of the last one.
+// standing for any beyond those kept, and the power of ten of the last one;
+// with room behind them for a carry and the exponent of the number text.
 struct DigitString {
-    char digits[significant_digit_capacity + 2]; // room for that digit and a carry
+    char text[significant_digit_capacity + 2 + 24];
     std::size_t count = 0;
     long long last_power = 0;
 };
@@ -55,9 +56,9 @@ struct DigitString {
 DigitString digit_string(const DecimalNumber& number)
 {
     DigitString result;
-    std::memcpy(result.digits, number.digits, number.digit_count);
+    std::memcpy(result.text, number.digits, number.digit_count);
     result.count = number.digit_count;
-    if (number.more_digits) result.digits[result.count++] = '1';
+    if (number.more_digits) result.text[result.count++] = '1';
     result.last_power = number.first_digit_power - static_cast<long long>(result.count - 1);
     return result;
 }
@@ -66,26 +67,25 @@ void double_digits(DigitString& number)
 {
     int carry = 0;
     for (std::size_t i = number.count; i-- > 0;) {
-        int twice = (number.digits[i] - '0') * 2 + carry;
-        number.digits[i] = static_cast<char>('0' + twice % 10);
+        int twice = (number.text[i] - '0') * 2 + carry;
+        number.text[i] = static_cast<char>('0' + twice % 10);
         carry = twice / 10;
     }
     if (carry != 0) {
-        std::memmove(number.digits + 1, number.digits, number.count);
-        number.digits[0] = '1';
+        std::memmove(number.text + 1, number.text, number.count);
+        number.text[0] = '1';
         ++number.count;
     }
 }
 
-// The nearest double, subnormal values included.
-std::errc convert(const DigitString& number, double& value)
+// The nearest double, subnormal values included. Writes the exponent behind
+// the digits.
+std::errc convert(DigitString& number, double& value)
 {
-    char text[sizeof number.digits + 24];
-    std::memcpy(text, number.digits, number.count);
-    char* end = text + number.count;
+    char* end = number.text + number.count;
     *end++ = 'e';
-    end = std::to_chars(end, text + sizeof text, number.last_power).ptr;
-    return std::from_chars(text, end, value).ec;
+    end = std::to_chars(end, number.text + sizeof number.text, number.last_power).ptr;
+    return std::from_chars(number.text, end, value).ec;
 }
 
 // Beyond these powers of the first digit a value is an infinity or zero
