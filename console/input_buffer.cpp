@@ -31,7 +31,8 @@ void InputBuffer::take()
 
 void InputBuffer::put_back(char c)
 {
-    if (pushed_count_ == put_back_limit) std::abort(); // more than any scanner gives back: stop rather than lose one
+    // More than any scanner gives back: stop rather than lose a character.
+    if (pushed_count_ == put_back_limit) std::abort();
     pushed_back_[pushed_count_++] = c;
     --consumed_;
 }
