@@ -154,6 +154,8 @@ int braxen_main()
     for (double counter = 0.0; counter < repetitions; counter += 1.0) {
         double d = 0.0;
         double percentage = 0.0;
+        // Nobody takes the results any more: an endless count must not read on.
+        if (!console::output_open()) break;
         if (!ask("please type in d", d) || !ask("Percent", percentage)) {
             console::report_error("the input ended before every repetition had its values");
             return 1;

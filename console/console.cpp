@@ -83,6 +83,8 @@ void end_line()
     output.flush();
 }
 
+bool output_open() { return output.condition() == WriteOutcome::written; }
+
 void report_error(const char* message)
 {
     char line[platform::error_line_capacity];
@@ -104,17 +106,20 @@ int run(const char* name, int (*entry)())
     int status = entry();
 
     output.flush();
-    if (input && input_start_position >= 0 &&
-        !platform::set_input_file_position(input_start_position + static_cast<std::int64_t>(input->consumed_bytes()))) {
-        report_error("standard input could not be set to just after what was read");
-        return 1;
-    }
+    bool handed_back = !input || input_start_position < 0 ||
+                       platform::set_input_file_position(input_start_position +
+                                                         static_cast<std::int64_t>(input->consumed_bytes()));
 
     // A reader that left chose to stop; any other lost output must not pass
     // for success.
     if (output.condition() == WriteOutcome::failed) {
         report_error("output was lost: standard output could not be written");
-        return 1;
+        status = 1;
+    }
+    // Nor may a later reader of the same file silently start at the wrong place.
+    if (!handed_back) {
+        report_error("standard input could not be left just after the last character read");
+        status = 1;
     }
     return status;
 }

@@ -25,6 +25,10 @@ void write_integer(std::int32_t value);
 void write_real(double value);
 void end_line();
 
+// Whether written text can still reach standard output: false for good once
+// a hand-over failed, the reader having left or the output being lost.
+bool output_open();
+
 // Runs a program's entry function between the layer's start and end steps,
 // and returns the process's exit status: the entry function's, or 1 when
 // output was lost for any reason other than a reader that went away.

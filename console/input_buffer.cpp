@@ -1,5 +1,7 @@
 #include "input_buffer.h"
 
+#include <cstdlib>
+
 namespace console {
 namespace {
 
@@ -29,36 +31,24 @@ void InputBuffer::take()
 
 void InputBuffer::put_back(char c)
 {
-    if (pushed_count_ == sizeof pushed_back_) return; // no scanner gives back this many
+    // More than any scanner gives back: stop rather than lose a character.
+    if (pushed_count_ == put_back_limit) std::abort();
     pushed_back_[pushed_count_++] = c;
     --consumed_;
 }
 
-// Reads until at least one character is ready; false at the end of input.
+// One read of the device, asking for a full read-ahead: a byte that is
+// already here is never held back to wait for the next. False at the end of
+// input, which a read that delivers nothing is, as one that fails is.
 bool InputBuffer::refill()
 {
     position_ = 0;
     length_ = 0;
-    while (!ended_) {
-        unsigned char raw[read_ahead_capacity];
-        std::size_t count = 0;
-        if (held_cr_) raw[count++] = cr;
-        long got = reader_.read(raw + count, sizeof raw - count);
-        if (got <= 0) {
-            ended_ = true;
-            if (held_cr_) {
-                // The CR was the input's last byte, so it stands alone.
-                held_cr_ = false;
-                chars_[0] = cr;
-                from_pair_[0] = false;
-                length_ = 1;
-            }
-            break;
-        }
-        held_cr_ = false;
-        translate(raw, count + static_cast<std::size_t>(got));
-        if (length_ > 0) break;
-    }
+    if (ended_) return false;
+    unsigned char raw[read_ahead_capacity];
+    long got = reader_.read(raw, sizeof raw);
+    if (got > 0) translate(raw, static_cast<std::size_t>(got));
+    if (length_ == 0) ended_ = true;
     return length_ > 0;
 }
 
@@ -66,32 +56,25 @@ void InputBuffer::translate(const unsigned char* raw, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
         unsigned char byte = raw[i];
-        if (dropping_line_) {
-            if (byte == lf) {
-                dropping_line_ = false;
-                at_line_start_ = true;
-            }
-            continue;
-        }
         if (byte == ctrl_z) {
-            if (!interactive_ || at_line_start_) {
+            // A file or a pipe ends here. A terminal ends only where a line
+            // or a read begins with it; elsewhere the rest of the typed line
+            // goes, but not its line end, so a number before it ends there.
+            if (!interactive_ || at_line_start_ || i == 0) {
                 ended_ = true;
                 return;
             }
             dropping_line_ = true;
             continue;
         }
-        bool pair = false;
-        if (byte == cr) {
-            if (i + 1 == count) {
-                held_cr_ = true;
-                return;
-            }
-            if (raw[i + 1] == lf) {
-                byte = lf;
-                pair = true;
-                ++i;
-            }
+        if (dropping_line_ && byte != lf) continue;
+        dropping_line_ = false;
+        // A CR that ends the read goes out as it is; an LF that starts the
+        // next one is the line end of the pair.
+        bool pair = byte == cr && i + 1 < count && raw[i + 1] == lf;
+        if (pair) {
+            byte = lf;
+            ++i;
         }
         chars_[length_] = byte;
         from_pair_[length_] = pair;

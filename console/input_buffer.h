@@ -1,5 +1,5 @@
 // The read-ahead of standard input: raw reads of at most 512 bytes, CR LF
-// turned into LF (also across two reads), and the Ctrl-Z rules.
+// turned into LF, and the Ctrl-Z rules.
 #pragma once
 
 #include "source.h"
@@ -22,8 +22,9 @@ protected:
 
 class InputBuffer final : public Source {
 public:
-    // On an interactive terminal a Ctrl-Z drops only the rest of its line;
-    // elsewhere it ends the input for good.
+    // On an interactive terminal a Ctrl-Z drops only the rest of its line,
+    // keeping the line end, and ends the input where a line or a read
+    // begins with it; elsewhere it ends the input for good.
     InputBuffer(ByteReader& reader, bool interactive) : reader_(reader), interactive_(interactive) {}
 
     int peek() override;
@@ -31,7 +32,8 @@ public:
     void put_back(char c) override;
 
     // Raw bytes behind the characters consumed so far: a CR LF read as one
-    // line end counts two.
+    // line end counts two. A CR that ends one read is delivered at once, so
+    // an LF that starts the next read is delivered too: one byte each.
     std::uint64_t consumed_bytes() const { return consumed_; }
 
 private:
@@ -47,10 +49,9 @@ private:
     std::size_t position_ = 0;
 
     // Characters a scanner gave back; the last one pushed is delivered first.
-    char pushed_back_[32];
+    char pushed_back_[put_back_limit];
     std::size_t pushed_count_ = 0;
 
-    bool held_cr_ = false;       // a read ended in CR: the next byte decides what it is
     bool ended_ = false;         // nothing more will be read
     bool dropping_line_ = false; // terminal: the rest of a line after a Ctrl-Z
     bool at_line_start_ = true;  // terminal: a Ctrl-Z here ends the input

@@ -23,7 +23,7 @@ bool input_is_terminal();
 
 // When standard input is a regular file, its current position; -1 otherwise.
 std::int64_t input_file_position();
-// True when the position was set.
+// False when the position could not be set.
 bool set_input_file_position(std::int64_t position);
 
 // One line of text on standard error, best effort; longer text is cut.

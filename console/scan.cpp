@@ -1,10 +1,15 @@
 #include "scan.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace console {
 namespace {
+
+static_assert(integer_text_limit <= put_back_limit && real_text_limit <= put_back_limit,
+              "a scanner may give back its whole number text");
 
 bool is_whitespace(int c)
 {
@@ -39,118 +44,132 @@ std::int32_t saturate(std::uint64_t magnitude, bool negative)
     return magnitude > max ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(magnitude);
 }
 
-// Largest double below 2^-1022 that still rounds up to 2^-1022 at 53
-// significant bits is just under this value: the midpoint between 2^-1022 and
-// 2^-1022 - 2^-1075. Its first 60 significant digits, truncated; a text of at
-// most 28 characters can never equal it, so comparing digit strings decides.
-constexpr std::string_view min_normal_threshold_digits =
-    "222507385850720125957382125702076802007701776340698873928837";
-constexpr int min_normal_threshold_exponent = -308; // of the first digit
-
-// Significant digits and the power of ten of the first of them, for a text
-// that forms a decimal number: optional sign, digits with one optional point,
-// optional exponent with digits.
-struct DecimalDigits {
-    char digits[real_text_limit];
+// The digits of a number as one whole number, with a last non-zero digit
+// standing for any beyond those kept, and the power of ten of the last one;
+// with room behind them for a carry and the exponent of the number text.
+struct DigitString {
+    char text[significant_digit_capacity + 2 + 24];
     std::size_t count = 0;
-    long long first_digit_exponent = 0;
+    long long last_power = 0;
 };
 
-DecimalDigits significant_digits(std::string_view number)
+DigitString digit_string(const DecimalNumber& number)
 {
-    DecimalDigits result;
-    std::size_t i = is_sign(number[0]) ? 1 : 0;
-    long long point_shift = -1; // power of ten of the digit just before the point
-    bool seen_point = false;
-    long long digit_position = 0; // digits of the mantissa seen so far
-    long long first_position = -1;
-    for (; i < number.size() && !is_exponent_mark(number[i]); ++i) {
-        if (number[i] == '.') {
-            seen_point = true;
-            point_shift = digit_position - 1;
-            continue;
-        }
-        if (first_position < 0 && number[i] != '0') first_position = digit_position;
-        if (first_position >= 0) result.digits[result.count++] = number[i];
-        ++digit_position;
-    }
-    if (!seen_point) point_shift = digit_position - 1;
-    long long exponent = 0;
-    if (i < number.size()) {
-        std::size_t j = i + 1;
-        bool negative = number[j] == '-';
-        if (is_sign(number[j])) ++j;
-        for (; j < number.size(); ++j) {
-            // Saturate: any exponent this large already decides the outcome.
-            if (exponent < 100000) exponent = exponent * 10 + (number[j] - '0');
-        }
-        if (negative) exponent = -exponent;
-    }
-    result.first_digit_exponent = point_shift - first_position + exponent;
+    DigitString result;
+    std::memcpy(result.text, number.digits, number.digit_count);
+    result.count = number.digit_count;
+    if (number.more_digits) result.text[result.count++] = '1';
+    result.last_power = number.first_digit_power - static_cast<long long>(result.count - 1);
     return result;
 }
 
-// Whether a number that converted to exactly 2^-1022 still lies below the
-// point where rounding to 53 bits would reach 2^-1022.
-bool below_min_normal_rounding(const DecimalDigits& value)
+void double_digits(DigitString& number)
 {
-    if (value.first_digit_exponent != min_normal_threshold_exponent)
-        return value.first_digit_exponent < min_normal_threshold_exponent;
-    std::string_view digits(value.digits, value.count);
-    std::string_view threshold = min_normal_threshold_digits.substr(0, digits.size());
-    // A shorter string that matches the threshold's start is below it, since
-    // the threshold goes on with non-zero digits.
-    return digits <= threshold;
+    int carry = 0;
+    for (std::size_t i = number.count; i-- > 0;) {
+        int twice = (number.text[i] - '0') * 2 + carry;
+        number.text[i] = static_cast<char>('0' + twice % 10);
+        carry = twice / 10;
+    }
+    if (carry != 0) {
+        std::memmove(number.text + 1, number.text, number.count);
+        number.text[0] = '1';
+        ++number.count;
+    }
 }
+
+// The nearest double, subnormal values included. Writes the exponent behind
+// the digits.
+std::errc convert(DigitString& number, double& value)
+{
+    char* end = number.text + number.count;
+    *end++ = 'e';
+    end = std::to_chars(end, number.text + sizeof number.text, number.last_power).ptr;
+    return std::from_chars(number.text, end, value).ec;
+}
+
+// Beyond these powers of the first digit a value is an infinity or zero
+// whatever its digits: doubles end near 1.8e308 and 4.9e-324.
+constexpr long long overflow_power = 400;
+constexpr long long underflow_power = -400;
+
+// Where an exponent saturates: any one this large already decides the outcome,
+// even after the shift of the digits of the longest text memory can hold.
+constexpr long long exponent_saturation = 100'000'000'000'000'000;
 
 } // namespace
 
-double real_from_text(std::string_view text)
+DecimalNumber parse_decimal(std::string_view text)
 {
-    // Longest leading part that forms a number.
+    DecimalNumber number;
     std::size_t i = 0;
-    if (i < text.size() && is_sign(text[i])) ++i;
+    if (i < text.size() && is_sign(text[i])) number.negative = text[i++] == '-';
+
     bool seen_point = false;
-    std::size_t digits = 0;
+    bool seen_digit = false;
+    long long integer_digits = 0; // mantissa digits before the point
+    long long leading_zeros = 0;  // mantissa digits before the first non-zero one
     for (; i < text.size(); ++i) {
-        if (is_digit(text[i])) {
-            ++digits;
-        } else if (text[i] == '.' && !seen_point) {
+        char c = text[i];
+        if (c == '.' && !seen_point) {
             seen_point = true;
-        } else {
-            break;
+            continue;
+        }
+        if (!is_digit(c)) break;
+        seen_digit = true;
+        if (!seen_point) ++integer_digits;
+        if (number.digit_count == 0 && c == '0') {
+            ++leading_zeros;
+        } else if (number.digit_count < significant_digit_capacity) {
+            number.digits[number.digit_count++] = c;
+        } else if (c != '0') {
+            number.more_digits = true;
         }
     }
-    if (digits == 0) return 0.0;
-    std::size_t end = i;
+    if (!seen_digit) return number;
+    number.end = i;
+
+    long long exponent = 0;
     if (i < text.size() && is_exponent_mark(text[i])) {
         std::size_t j = i + 1;
+        bool negative = j < text.size() && text[j] == '-';
         if (j < text.size() && is_sign(text[j])) ++j;
         if (j < text.size() && is_digit(text[j])) {
-            while (j < text.size() && is_digit(text[j])) ++j;
-            end = j;
+            for (; j < text.size() && is_digit(text[j]); ++j)
+                exponent = std::min(exponent * 10 + (text[j] - '0'), exponent_saturation);
+            if (negative) exponent = -exponent;
+            number.end = j;
         }
     }
-    std::string_view number = text.substr(0, end);
-    bool negative = number[0] == '-';
+    number.first_digit_power = integer_digits - 1 - leading_zeros + exponent;
+    return number;
+}
 
-    DecimalDigits significant = significant_digits(number);
-    if (significant.count == 0) return negative ? -0.0 : 0.0;
+double real_from_text(std::string_view text)
+{
+    DecimalNumber number = parse_decimal(text);
+    if (number.digit_count == 0) return number.negative && number.end > 0 ? -0.0 : 0.0;
+    const double infinity = number.negative ? -std::numeric_limits<double>::infinity()
+                                            : std::numeric_limits<double>::infinity();
+    if (number.first_digit_power > overflow_power) return infinity;
+    if (number.first_digit_power < underflow_power) return 0.0;
 
-    // from_chars takes no "+", and converts to the nearest double.
-    std::string_view unsigned_number = is_sign(number[0]) ? number.substr(1) : number;
+    DigitString digits = digit_string(number);
     double magnitude = 0.0;
-    auto [ptr, error] = std::from_chars(unsigned_number.data(), unsigned_number.data() + unsigned_number.size(),
-                                        magnitude);
-    if (error == std::errc::result_out_of_range) {
-        if (significant.first_digit_exponent < 0) return 0.0;
-        magnitude = std::numeric_limits<double>::infinity();
-    } else if (magnitude < std::numeric_limits<double>::min()) {
-        return 0.0; // no subnormal value is ever produced, and no negative zero
-    } else if (magnitude == std::numeric_limits<double>::min() && below_min_normal_rounding(significant)) {
-        return 0.0;
+    if (convert(digits, magnitude) == std::errc::result_out_of_range)
+        return number.first_digit_power < 0 ? 0.0 : infinity;
+    // No subnormal value is ever produced, and no negative zero.
+    if (magnitude < std::numeric_limits<double>::min()) return 0.0;
+    if (magnitude == std::numeric_limits<double>::min()) {
+        // Rounded to 53 bits, the value may still lie below 2^-1022, where
+        // the doubles have too few bits to tell. Twice the value lies where
+        // they have all 53, and doubling moves the halfway point with it.
+        double_digits(digits);
+        double twice = 0.0;
+        convert(digits, twice);
+        if (twice < 2 * std::numeric_limits<double>::min()) return 0.0;
     }
-    return negative ? -magnitude : magnitude;
+    return number.negative ? -magnitude : magnitude;
 }
 
 ScanOutcome scan_integer(Source& in, std::int32_t& value)

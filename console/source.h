@@ -3,11 +3,18 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <string_view>
 
 namespace console {
 
 inline constexpr int end_of_input = -1;
+
+// A scanner gives back only characters it took during the same read, from
+// its own number text, so never more than the longest text holds. A source
+// keeps that many given-back characters and stops the process, rather than
+// lose one, if more come.
+inline constexpr std::size_t put_back_limit = 28;
 
 class Source {
 public:
@@ -17,8 +24,9 @@ public:
     virtual void take() = 0;
     // Returns a taken character to the input: the next peek() sees it again
     // and it no longer counts as consumed. Characters come back in reverse
-    // order of taking. A number scanner never takes a line end, so each of
-    // them stood for exactly one byte of raw input.
+    // order of taking, at most put_back_limit of them. A number scanner
+    // never gives back a line end, so each of them stood for exactly one
+    // byte of raw input.
     virtual void put_back(char c) = 0;
 
 protected:
@@ -34,7 +42,11 @@ public:
         return position_ < text_.size() ? static_cast<unsigned char>(text_[position_]) : end_of_input;
     }
     void take() override { ++position_; }
-    void put_back(char) override { --position_; }
+    void put_back(char) override
+    {
+        if (position_ == 0) std::abort(); // nothing was taken
+        --position_;
+    }
 
     std::string_view rest() const { return text_.substr(position_); }
 

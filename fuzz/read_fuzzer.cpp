@@ -4,17 +4,20 @@
 //
 // Input layout: byte 0 bit 0 chooses an interactive terminal; bytes 1-8
 // choose the reads (bit i set: read i is a real); bytes 9-12 choose how many
-// bytes each device read delivers; the rest is standard input.
+// bytes each device read delivers; the rest is standard input. The rest is
+// also one real-number text, of any length, for the conversion alone.
 #include "console/input_side.h"
 #include "console/scan.h"
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -80,6 +83,24 @@ private:
 
 bool is_subnormal(double x) { return x != 0.0 && std::fabs(x) < std::numeric_limits<double>::min(); }
 
+// The value of a text of any length: never a NaN or a subnormal, and the
+// standard conversion's wherever that gives a normal double above 2^-1022.
+void check_real_text(std::string_view text)
+{
+    double value = console::real_from_text(text);
+    require(!std::isnan(value) && !is_subnormal(value));
+
+    // The standard conversion also takes "inf" and "nan", which are no
+    // numbers here, and no "+".
+    std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    if (text.size() <= sign || !((text[sign] >= '0' && text[sign] <= '9') || text[sign] == '.')) return;
+    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+    double expected = 0.0;
+    if (std::from_chars(first, text.data() + text.size(), expected).ec != std::errc{}) return;
+    if (!std::isnormal(expected) || std::fabs(expected) == std::numeric_limits<double>::min()) return;
+    require(std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(expected));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -91,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* chunk_sizes = data + 9;
     const std::uint8_t* input = data + 13;
     std::size_t input_size = size - 13;
+    check_real_text(std::string_view(reinterpret_cast<const char*>(input), input_size));
 
     // The production path.
     FuzzReader reader(input, input_size, chunk_sizes);

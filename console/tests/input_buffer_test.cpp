@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -53,16 +54,35 @@ std::string deliver(std::vector<std::string> chunks, bool interactive = false)
 
 TEST(InputBuffer, TurnsCrLfIntoLfAtEverySplitPosition)
 {
+    // A CR that ends a read goes out at once, so a pair split there comes
+    // out as CR and LF: whitespace both, one line end, two bytes.
     const std::string raw = "1\r\n\r2\r\r\n3\n\r";
-    const std::string expected = "1\n\r2\r\n3\n\r";
-    for (std::size_t split = 1; split <= raw.size(); ++split) {
+    for (std::size_t split = 1; split < raw.size(); ++split) {
         SCOPED_TRACE(split);
-        EXPECT_EQ(deliver({raw.substr(0, split), raw.substr(split)}), expected);
+        std::string expected = "1\n\r2\r\n3\n\r";
+        if (split == 2) expected = "1\r\n\r2\r\n3\n\r";
+        if (split == 7) expected = "1\n\r2\r\r\n3\n\r";
+
+        ChunkReader reader({raw.substr(0, split), raw.substr(split)});
+        InputBuffer in(reader, false);
+        std::string delivered;
+        std::uint64_t consumed_at_second_read = 0;
+        for (int c = in.peek(); c != end_of_input; c = in.peek()) {
+            if (reader.capacities.size() == 2 && consumed_at_second_read == 0)
+                consumed_at_second_read = in.consumed_bytes();
+            delivered += static_cast<char>(c);
+            in.take();
+        }
+        EXPECT_EQ(delivered, expected);
+        // Nothing of the first read waited for the second.
+        EXPECT_EQ(consumed_at_second_read, split);
+        EXPECT_EQ(in.consumed_bytes(), raw.size());
+        EXPECT_EQ(reader.capacities, (std::vector<std::size_t>{512, 512, 512}));
     }
-    // Every byte in a read of its own.
+    // Every byte in a read of its own: no pair is ever whole in one read.
     std::vector<std::string> bytes;
     for (char c : raw) bytes.emplace_back(1, c);
-    EXPECT_EQ(deliver(bytes), expected);
+    EXPECT_EQ(deliver(bytes), raw);
 }
 
 TEST(InputBuffer, CountsRawBytesOfWhatWasConsumed)
@@ -92,6 +112,22 @@ TEST(InputBuffer, GivenBackCharactersAreDeliveredAgainAndNotCounted)
     EXPECT_EQ(drain(in), "e\n");
 }
 
+TEST(InputBufferDeathTest, GivingBackMoreThanTheLimitStopsTheProcess)
+{
+    ChunkReader reader({std::string(put_back_limit + 1, '1')});
+    InputBuffer in(reader, false);
+    for (std::size_t i = 0; i <= put_back_limit; ++i) {
+        in.peek();
+        in.take();
+    }
+    for (std::size_t i = 0; i < put_back_limit; ++i) in.put_back('1');
+    EXPECT_EQ(in.consumed_bytes(), 1u);
+    EXPECT_DEATH(in.put_back('1'), "");
+
+    StringSource text("1");
+    EXPECT_DEATH(text.put_back('1'), ""); // nothing was taken
+}
+
 TEST(InputBuffer, ReadsAtMost512BytesAndOnlyWhenAllAreConsumed)
 {
     ChunkReader reader({std::string(511, ' ') + "\r", "\n" + std::string(600, 'x')});
@@ -99,9 +135,11 @@ TEST(InputBuffer, ReadsAtMost512BytesAndOnlyWhenAllAreConsumed)
     EXPECT_EQ(in.peek(), ' ');
     EXPECT_EQ(reader.capacities, std::vector<std::size_t>{512});
     for (int i = 0; i < 511; ++i) in.take();
+    EXPECT_EQ(in.peek(), '\r'); // the last byte of a read is not held back
+    EXPECT_EQ(reader.capacities, std::vector<std::size_t>{512});
+    in.take();
     EXPECT_EQ(in.peek(), '\n');
-    // The held CR takes one place of the next read.
-    EXPECT_EQ(reader.capacities, (std::vector<std::size_t>{512, 511}));
+    EXPECT_EQ(reader.capacities, (std::vector<std::size_t>{512, 512}));
 }
 
 TEST(InputBuffer, CtrlZEndsAFileOrPipeForGood)
@@ -118,12 +156,20 @@ TEST(InputBuffer, CtrlZOnATerminalDropsTheRestOfItsLine)
         std::string delivered;
     } cases[] = {
         // chunks (one per typed read)          delivered
-        {{"12\x1a" "34\r\n", "56\r\n"}, "1256\n"},
-        {{"12\x1a" "34", "more\r\n", "5\n"}, "125\n"},
+        // The line end stays, so a number before the Ctrl-Z ends there.
+        {{"12\x1a" "34\r\n", "56\r\n"}, "12\n56\n"},
+        {{"12\x1a" "34", "more\r\n", "5\n"}, "12\n5\n"},
         {{"7\n", "\x1a\n", "8\n"}, "7\n"},
         {{"7\n\x1a\n8\n"}, "7\n"},
         {{"\x1a" "9\n", "8\n"}, ""},
-        {{"1\x1a\r\n", "\x1a\r\n", "2\n"}, "1"},
+        {{"1\x1a\r\n", "\x1a\r\n", "2\n"}, "1\n"},
+        // A read that begins with Ctrl-Z ends the input, also in mid-line.
+        {{"3   ", "\x1a" "9\n", "7\n"}, "3   "},
+        {{"5", "\x1a\n", "7\n"}, "5"},
+        // A read that delivers nothing ends the input: here all of it dropped.
+        {{"1\x1a", "34", "\n5\n"}, "1"},
+        // A pair split after its CR is still one line end.
+        {{"1\r", "\n\x1a" "5\n"}, "1\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.chunks));

@@ -81,8 +81,6 @@ struct Case {
     int (*entry)();
     Script script;
     Expected expected;
-    // Set while the layer does not yet do what the row expects.
-    const char* pending = nullptr;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -115,15 +113,14 @@ const Case cases[] = {
      {.in = {.device = Device::character, .reads = {{"1 2\x1a 3\r\n"}, {"4\r\n"}}}},
      {.output = "1\r\n2\r\n", .calls = "read 512, write 3, write 3"}},
 
-    // Rows that follow the input side's rules for Ctrl-Z on a console, a
-    // read that delivers nothing, and the size of every read.
+    // Ctrl-Z on a console, a read that delivers nothing, and the size of
+    // every read.
     {"ConsoleLineBeginningWithCtrlZEndsTheInput", echo_integers,
      {.in = console_typing({{"7\r\n"}, {"\x1a" "8\r\n"}, {"9\r\n"}})},
      {.output = "7\r\n", .calls = "read 512, write 3, read 512"}},
     {"ConsoleCtrlZMidLineDropsTheRestButKeepsTheLineEnd", echo_integers,
      {.in = console_typing({{"12\x1a" "34\r\n"}, {"56\r\n"}, {"\x1a\r\n"}})},
-     {.output = "12\r\n56\r\n", .calls = "read 512, write 4, read 512, write 4, read 512"},
-     "a Ctrl-Z in a typed line still drops that line's end"},
+     {.output = "12\r\n56\r\n", .calls = "read 512, write 4, read 512, write 4, read 512"}},
     {"ConsoleReadDeliveringNothingEndsTheInput", echo_integers,
      {.in = console_typing({{"5\r\n"}, {""}, {"6\r\n"}})},
      {.output = "5\r\n", .calls = "read 512, write 3, read 512"}},
@@ -132,8 +129,7 @@ const Case cases[] = {
      {.output = "5\r\n", .calls = "read 512, write 3, read 512"}},
     {"PipeLineEndSplitAcrossReadsEveryReadAsksFor512", echo_integers,
      {.in = pipe_giving({{"12 \r"}, {"\n34\r\n"}, broken_pipe})},
-     {.output = "12\r\n34\r\n", .calls = "read 512, write 4, read 512, write 4, read 512"},
-     "a CR at the end of a read still takes one place of the next"},
+     {.output = "12\r\n34\r\n", .calls = "read 512, write 4, read 512, write 4, read 512"}},
 
     // Pipe input.
     {"PipeDataThenBrokenPipeIsTheEndOfInput", echo_integers,
@@ -169,7 +165,7 @@ const Case cases[] = {
      {.in = {.device = Device::disk, .file = "1 2 3", .seek_error = ERROR_INVALID_FUNCTION}},
      {.status = 1,
       .output = "1\r\n2\r\n",
-      .errors = "probe: standard input could not be set to just after what was read\r\n",
+      .errors = "probe: standard input could not be left just after the last character read\r\n",
       .calls = "seek current 0, read 512, write 3, write 3, seek begin 3",
       .position = 5}},
 
@@ -297,7 +293,6 @@ class WindowsPlatform : public testing::TestWithParam<Case> {};
 TEST_P(WindowsPlatform, RunsTheLayerOverTheScriptedCalls)
 {
     const Case& c = GetParam();
-    if (c.pending != nullptr) GTEST_SKIP() << c.pending;
     Outcome outcome = run_in_child(c);
     const Expected& expected = c.expected;
     EXPECT_EQ(outcome.status, expected.status);

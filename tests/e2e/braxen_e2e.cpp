@@ -10,6 +10,7 @@ namespace {
 const std::string braxen = BRAXEN_PATH;
 
 using e2e::Stdin;
+using e2e::Stdout;
 
 const std::string count_prompt = "please type in number of repitions\r\n";
 const std::string d_prompt = "please type in d\r\n";
@@ -92,6 +93,34 @@ TEST(Braxen, StopsAtTheFirstValueThatWasNeverRead)
     }
 }
 
+TEST(Braxen, StopsRepeatingOnceItsOutputGoesNowhere)
+{
+    // An endless count and far more input than a short run needs: the run
+    // stops before the first repetition reads anything, so a later reader
+    // of the file starts right after the count.
+    std::string values;
+    for (int i = 0; i < 100000; ++i) values += " 1 1";
+    const struct {
+        Stdout out;
+        int status;
+        std::string err;
+    } cases[] = {
+        // standard output     status  standard error
+        {Stdout::reader_gone, 0, ""},
+        {Stdout::full_device, 1, "braxen: output was lost: standard output could not be written\n"},
+        {Stdout::closed, 1, "braxen: output was lost: standard output could not be written\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.out));
+        e2e::InputFile file("1e999" + values);
+        e2e::Outcome outcome = file.run(braxen, c.out);
+        EXPECT_EQ(outcome.signal, 0);
+        EXPECT_EQ(outcome.exit_status, c.status);
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(file.rest(), values);
+    }
+}
+
 TEST(Braxen, ShowsEveryPromptBeforeWaitingForItsAnswer)
 {
     const struct {
@@ -113,6 +142,20 @@ TEST(Braxen, ShowsEveryPromptBeforeWaitingForItsAnswer)
     }
     e2e::Outcome outcome = terminal.finish();
     EXPECT_EQ(outcome.out, "-7.5\r\n");
+    EXPECT_EQ(outcome.exit_status, 0);
+}
+
+TEST(Braxen, ATypedCtrlZEndsTheNumberBeforeIt)
+{
+    e2e::Terminal terminal(braxen);
+    terminal.wait_for(count_prompt);
+    terminal.type("1\r\n");
+    terminal.wait_for(d_prompt);
+    terminal.type("2\x1a" "7\r\n");
+    EXPECT_EQ(terminal.wait_for(percent_prompt), percent_prompt);
+    terminal.type("5\r\n");
+    e2e::Outcome outcome = terminal.finish();
+    EXPECT_EQ(outcome.out, "-0.1\r\n");
     EXPECT_EQ(outcome.exit_status, 0);
 }
 

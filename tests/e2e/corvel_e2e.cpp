@@ -128,11 +128,24 @@ TEST(Corvel, CtrlZOnATerminalDropsOnlyTheRestOfTheLine)
     // From a pipe the same bytes end at the Ctrl-Z, and position 1 is read.
     EXPECT_EQ(e2e::run(corvel, "1\x1a" "9\r\n2\r\n").out, "5");
 
+    // The line end stays, so the number ends with its line: no other line
+    // is needed, and none joins it.
     e2e::Terminal terminal(corvel);
-    terminal.type("1\x1a" "9\r\n");
-    EXPECT_TRUE(terminal.stays_quiet());
-    terminal.type("2\r\n");
-    EXPECT_EQ(terminal.finish().out, "263"); // positions 1 and 2 joined: 12
+    terminal.type("4\x1a" "9\r\n");
+    EXPECT_EQ(terminal.wait_for("23"), "23");
+    e2e::Outcome outcome = terminal.finish();
+    EXPECT_EQ(outcome.exit_status, 0);
+    EXPECT_EQ(outcome.err, "");
+}
+
+TEST(Corvel, AnswersANumberEndedByACarriageReturnAtOnce)
+{
+    // Raw typing: Enter sends a lone CR, and nothing follows it until the
+    // answer has come.
+    e2e::Terminal terminal(corvel);
+    terminal.type("4\r");
+    EXPECT_EQ(terminal.wait_for("23"), "23");
+    EXPECT_EQ(terminal.finish().exit_status, 0);
 }
 
 TEST(Corvel, CtrlZAtTheStartOfATypedLineEndsTheInput)

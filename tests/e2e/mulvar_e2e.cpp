@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +64,32 @@ TEST(Mulvar, WritesNothingForAValueNeverRead)
         EXPECT_EQ(outcome.out, c.output);
         EXPECT_NE(outcome.err, "");
         EXPECT_EQ(outcome.exit_status, 1);
+    }
+}
+
+TEST(Mulvar, CtrlZOnATerminal)
+{
+    const struct {
+        std::vector<std::string> typed; // one read of the terminal each
+        std::string output;
+        int status;
+    } cases[] = {
+        // typed                                              output         status
+        // A Ctrl-Z in mid-line drops the rest, but the line end ends the 12.
+        {{"12\x1a" "34\n", "56\n"}, "12\r\n56\r\n", 0},
+        // The second read of the line begins with the Ctrl-Z.
+        {{"3" + std::string(511, ' ') + "\x1a" "9\n", "7\n", "8\n"}, "3\r\n", 1},
+        // Ctrl-D hands over the 5 alone; the next read begins with Ctrl-Z.
+        {{"5\x04", "\x1a\n", "7\n", "8\n"}, "5\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.typed));
+        e2e::Terminal terminal(mulvar, e2e::Typing::lines);
+        for (const auto& line : c.typed) terminal.type(line);
+        e2e::Outcome outcome = terminal.finish();
+        EXPECT_EQ(outcome.out, c.output);
+        EXPECT_EQ(outcome.exit_status, c.status);
+        EXPECT_EQ(outcome.err.empty(), c.status == 0);
     }
 }
 

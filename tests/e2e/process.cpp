@@ -276,12 +276,16 @@ std::string InputFile::rest() const
     return contents;
 }
 
-Terminal::Terminal(const std::string& program)
+Terminal::Terminal(const std::string& program, Typing typing)
 {
     int slave = -1;
-    termios raw{};
-    ::cfmakeraw(&raw);
-    check(::openpty(&master_, &slave, nullptr, &raw, nullptr) == 0, "openpty");
+    termios settings{};
+    ::cfmakeraw(&settings);
+    if (typing == Typing::lines) {
+        settings.c_lflag |= ICANON; // without ISIG, ECHO or IEXTEN
+        settings.c_cc[VEOF] = 4;
+    }
+    check(::openpty(&master_, &slave, nullptr, &settings, nullptr) == 0, "openpty");
     int err_pipe[2];
     check(::pipe(err_pipe) == 0, "pipe");
     pid_ = ::fork();

@@ -57,11 +57,19 @@ private:
     int fd_;
 };
 
-// A program whose standard input and output are a pseudo-terminal in raw
-// mode, so bytes pass the terminal unchanged; standard error is captured.
+// How the terminal hands typed bytes to the program. Either way no byte is
+// echoed, changed or taken for a signal, so Ctrl-Z (26) is data.
+enum class Typing {
+    raw,   // each byte as soon as it is typed
+    lines, // as line editing does: a read gets at most one typed line, up
+           // to its LF, or up to a Ctrl-D (4), which itself is dropped
+};
+
+// A program whose standard input and output are a pseudo-terminal, so bytes
+// pass the terminal unchanged; standard error is captured.
 class Terminal {
 public:
-    explicit Terminal(const std::string& program);
+    explicit Terminal(const std::string& program, Typing typing = Typing::raw);
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;

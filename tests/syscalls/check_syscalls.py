@@ -2,7 +2,7 @@
 """Watches the programs' reads of standard input and writes to standard
 output with strace: reads of at most 512 bytes, one write per output line,
 no line split over two writes, and every prompt out before the read that
-brings its answer.
+brings its answer. Also makes the hand-back of a file's position fail.
 
 Usage: check_syscalls.py BRAXEN CORVEL MULVAR
 """
@@ -97,11 +97,33 @@ def check_mulvar(program):
     expect(re.fullmatch(r"R+WW", shape(calls)) is not None, f"mulvar: reads and writes came as {shape(calls)}")
 
 
+# 32-bit x86 seeks with _llseek, which other processors lack.
+SEEKS = "lseek,?_llseek"
+
+
+def check_failed_hand_back(program):
+    """The second lseek, which sets the file's position at the end, fails:
+    the answer still comes, with one line on standard error and status 1."""
+    with tempfile.TemporaryFile() as stdin:
+        stdin.write(b"4\r\n5\r\n")
+        stdin.seek(0)
+        done = subprocess.run(
+            ["strace", "-qq", "-o", os.devnull, "-e", SEEKS, "-e", f"inject={SEEKS}:error=EIO:when=2", program],
+            stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120,
+            # A sanitizer's leak check cannot run under strace, and says so on standard error.
+            env={**os.environ, "ASAN_OPTIONS": "detect_leaks=0"})
+    expect(done.stdout == b"23", f"failed hand-back: wrote {done.stdout!r}")
+    expect(done.returncode == 1, f"failed hand-back: exit status {done.returncode}")
+    expect(done.stderr.count(b"\n") == 1 and done.stderr.startswith(b"corvel: "),
+           f"failed hand-back: standard error {done.stderr!r}")
+
+
 braxen, corvel, mulvar = sys.argv[1:4]
 check_braxen(braxen)
 check_corvel(corvel)
 check_mulvar(mulvar)
+check_failed_hand_back(corvel)
 for failure in failures:
     print(failure)
-print(f"system calls: {0 if failures else 3} passed, {1 if failures else 0} failed")
+print(f"system calls: {0 if failures else 4} passed, {1 if failures else 0} failed")
 sys.exit(1 if failures else 0)
