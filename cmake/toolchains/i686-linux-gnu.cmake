@@ -3,7 +3,6 @@ set(CMAKE_SYSTEM_PROCESSOR i686)
 set(cross_triple i686-linux-gnu)
 set(cross_qemu qemu-i386)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
-# qemu-i386 hangs in the child of a fork of a dynamically linked program,
-# so the test programs that start others are linked statically here; the
-# programs themselves are built as users get them.
+# qemu-i386 hangs in the child of a fork of a dynamically linked program:
+# the test programs are linked statically here.
 set(CONSOLE_STATIC_TEST_RUNNERS ON)
