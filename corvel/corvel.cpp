@@ -6,18 +6,37 @@
 
 namespace corvel {
 
+// Four trial divisors at a time. The compiler makes one vector instruction
+// of each operation where the processor has them and four scalar ones
+// where it has not.
+typedef float FloatLanes __attribute__((vector_size(16)));
+typedef int IntLanes __attribute__((vector_size(16)));
+typedef long long PairLanes __attribute__((vector_size(16)));
+
 int has_divisor(int n)
 {
-    int d = 2;
-    int result = 0;
-    do {
-        if (n % d == 0) {
-            result = 1;
-        } else {
-            ++d;
-        }
-    } while (d < n / 2 && result == 0);
-    return result;
+    // 2 is tried before the bound is looked at.
+    if (n % 2 == 0) return 1;
+
+    // Then 3 up to but not including n / 2, with the mask keeping lanes
+    // from that bound on out of the verdict. For 0 < n < 2^24 and d >= 2
+    // the quotient n / d rounds to a whole number exactly when d divides n:
+    // a whole quotient is exact, and any other lies at least 1/d from a
+    // whole number, while rounding to single precision moves it by at most
+    // n / (d * 2^24) < 1/d; a first rounding to a wider precision, as in x87
+    // registers, adds far too little to change that. Truncating to an
+    // integer and back tells whether it is whole without rounding again.
+    const int bound = n / 2;
+    const FloatLanes dividend = FloatLanes{} + static_cast<float>(n);
+    const FloatLanes below = FloatLanes{} + static_cast<float>(bound);
+    FloatLanes d = {3, 4, 5, 6};
+    for (int first = 3; first < bound; first += 4, d += 4) {
+        FloatLanes quotient = dividend / d;
+        FloatLanes whole = __builtin_convertvector(__builtin_convertvector(quotient, IntLanes), FloatLanes);
+        PairLanes found = reinterpret_cast<PairLanes>((quotient == whole) & (d < below));
+        if ((found[0] | found[1]) != 0) return 1;
+    }
+    return 0;
 }
 
 int fill_table(double (&table)[table_size])
