@@ -81,6 +81,10 @@ TEST(FormatReal, WritesSixSignificantDigitsInPlainOrExponentForm)
         {-1234565.0, "-1.23457e+006"},
         {1234575.0, "1.23458e+006"},
         {1234564.9999999998, "1.23456e+006"},
+        // Stored as 0.99999999999999999881...e-14: the 18th digit carries
+        // out of the first, one power up.
+        {1e-14, "1e-014"},
+        {1e98, "1e+098"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
