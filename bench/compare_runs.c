@@ -94,6 +94,10 @@ static void print(const char* name, struct Medians m)
            m.user_ms, m.system_ms, m.cpu_ms, m.peak_kib);
 }
 
+/* 0 where the reference took no measurable time: the kernel reports no
+   system time for short runs. */
+static double ratio(double program, double reference) { return reference > 0 ? program / reference : 0; }
+
 int main(int argc, char** argv)
 {
     if (argc != 6) {
@@ -116,8 +120,8 @@ int main(int argc, char** argv)
     print("program", program);
     print("reference", reference);
     printf("ratio     wall %9.3f     user %9.3f     sys %9.3f     cpu %9.3f     peak %6.2f\n",
-           program.wall_ms / reference.wall_ms, program.user_ms / reference.user_ms,
-           program.system_ms / reference.system_ms, program.cpu_ms / reference.cpu_ms,
-           program.peak_kib / reference.peak_kib);
+           ratio(program.wall_ms, reference.wall_ms), ratio(program.user_ms, reference.user_ms),
+           ratio(program.system_ms, reference.system_ms), ratio(program.cpu_ms, reference.cpu_ms),
+           ratio(program.peak_kib, reference.peak_kib));
     return 0;
 }
