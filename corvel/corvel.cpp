@@ -18,11 +18,11 @@ int has_divisor(int n)
     // 2 is tried before the bound is looked at.
     if (n % 2 == 0) return 1;
 
-    // Then 3 up to but not including n / 2, with the mask keeping lanes
-    // from that bound on out of the verdict. For 0 < n < 2^24 and d >= 2
-    // the quotient n / d rounds to a whole number exactly when d divides n:
-    // a whole quotient is exact, and any other lies at least 1/d from a
-    // whole number, while rounding to single precision moves it by at most
+    // Then 3 up to but not including n / 2; lanes from that bound on are
+    // left out of the verdict. For 0 < n < 2^24 and d >= 2 the quotient
+    // n / d rounds to a whole number exactly when d divides n: a whole
+    // quotient is exact, and any other lies at least 1/d from a whole
+    // number, while rounding to single precision moves it by at most
     // n / (d * 2^24) < 1/d; a first rounding to a wider precision, as in x87
     // registers, adds far too little to change that. Truncating to an
     // integer and back tells whether it is whole without rounding again.
@@ -32,8 +32,9 @@ int has_divisor(int n)
     FloatLanes d = {3, 4, 5, 6};
     for (int first = 3; first < bound; first += 4, d += 4) {
         FloatLanes quotient = dividend / d;
-        FloatLanes whole = __builtin_convertvector(__builtin_convertvector(quotient, IntLanes), FloatLanes);
-        PairLanes found = reinterpret_cast<PairLanes>((quotient == whole) & (d < below));
+        FloatLanes truncated = __builtin_convertvector(__builtin_convertvector(quotient, IntLanes), FloatLanes);
+        // Looked at as two 64-bit halves, so that any lane found is one test.
+        PairLanes found = reinterpret_cast<PairLanes>((quotient == truncated) & (d < below));
         if ((found[0] | found[1]) != 0) return 1;
     }
     return 0;
