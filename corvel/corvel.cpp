@@ -6,9 +6,9 @@
 
 namespace corvel {
 
-// Four trial divisors at a time. The compiler makes one vector instruction
-// of each operation where the processor has them and four scalar ones
-// where it has not.
+// Trial divisors in vectors of four lanes. The compiler makes one vector
+// instruction of each operation where the processor has them and four
+// scalar ones where it has not.
 typedef float FloatLanes __attribute__((vector_size(16)));
 typedef int IntLanes __attribute__((vector_size(16)));
 typedef long long PairLanes __attribute__((vector_size(16)));
@@ -29,13 +29,19 @@ int has_divisor(int n)
     const int bound = n / 2;
     const FloatLanes dividend = FloatLanes{} + static_cast<float>(n);
     const FloatLanes below = FloatLanes{} + static_cast<float>(bound);
-    FloatLanes d = {3, 4, 5, 6};
-    for (int first = 3; first < bound; first += 4, d += 4) {
-        FloatLanes quotient = dividend / d;
-        FloatLanes truncated = __builtin_convertvector(__builtin_convertvector(quotient, IntLanes), FloatLanes);
-        // Looked at as two 64-bit halves, so that any lane found is one test.
-        PairLanes found = reinterpret_cast<PairLanes>((quotient == truncated) & (d < below));
-        if ((found[0] | found[1]) != 0) return 1;
+    // Eight divisors a step, in two vectors, so that one test of the verdict
+    // serves both; it is looked at as two 64-bit halves.
+    FloatLanes d[2] = {{3, 4, 5, 6}, {7, 8, 9, 10}};
+    for (int first = 3; first < bound; first += 8) {
+        IntLanes found = {};
+        for (FloatLanes& divisor : d) {
+            FloatLanes quotient = dividend / divisor;
+            FloatLanes truncated = __builtin_convertvector(__builtin_convertvector(quotient, IntLanes), FloatLanes);
+            found |= (quotient == truncated) & (divisor < below);
+            divisor += 8;
+        }
+        PairLanes halves = reinterpret_cast<PairLanes>(found);
+        if ((halves[0] | halves[1]) != 0) return 1;
     }
     return 0;
 }
