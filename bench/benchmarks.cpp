@@ -1,6 +1,7 @@
 // What the console layer and the programs cost: corvel's fill against its
 // whole run, the reads and the real-number text on in-memory input, and
-// whole runs of braxen and mulvar on large inputs.
+// whole runs of braxen and mulvar on large inputs. whole_runs.sh sets whole
+// runs against references in C.
 #include "console/input_side.h"
 #include "console/number_text.h"
 #include "console/output_buffer.h"
@@ -8,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -93,6 +95,41 @@ void write_real(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(write_real);
+
+// The first 18 digits of values a program typically writes, all within the
+// range of the whole-number path: by that path, and by the exact expansion
+// that every other value takes.
+const double common_values[] = {-30.0, 0.1, 2.0 / 3.0, -1.5e7, 0.000123456789, 69899.0, -5.24691358024, 1e-5};
+
+void leading_digits_fast(benchmark::State& state)
+{
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(console::leading_digits_fast(std::fabs(common_values[i++ % 8])));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(leading_digits_fast);
+
+void leading_digits_exact(benchmark::State& state)
+{
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(console::leading_digits_exact(std::fabs(common_values[i++ % 8])));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(leading_digits_exact);
+
+void write_real_common(benchmark::State& state)
+{
+    NullWriter writer;
+    console::OutputBuffer output(writer);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        char text[console::real_text_capacity];
+        output.append({text, console::format_real(common_values[i++ % 8], text)});
+        if (i % 8 == 0) output.flush();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(write_real_common);
 
 // One whole run of a program with standard input from a file and standard
 // output to /dev/null.

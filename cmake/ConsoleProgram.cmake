@@ -1,3 +1,9 @@
+# The programs use the C++ runtime only for number conversions, yet loading
+# it as a shared library takes most of a tiny run's start and a third of its
+# memory. Off by default: a distribution's package links the shared runtime,
+# so that a fix to it reaches every program without a rebuild.
+option(CONSOLE_STATIC_CXX_RUNTIME "Link the C++ runtime into the programs" OFF)
+
 # One program over the console layer: its entry function as a library
 # NAME_lib (NAME.cpp), the executable NAME (main.cpp), and its unit tests
 # NAME_tests (NAME_test.cpp) where there are any.
@@ -6,6 +12,9 @@ function(console_program name)
   target_link_libraries(${name}_lib PUBLIC console)
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_lib)
+  if(CONSOLE_STATIC_CXX_RUNTIME)
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
   if(CONSOLE_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}_test.cpp)
     add_executable(${name}_tests ${name}_test.cpp)
     target_link_libraries(${name}_tests PRIVATE ${name}_lib)

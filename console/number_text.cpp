@@ -1,8 +1,8 @@
 #include "number_text.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 
 namespace console {
@@ -12,10 +12,74 @@ constexpr std::uint64_t sign_bit = 0x8000000000000000u;
 constexpr std::uint64_t exponent_bits = 0x7FF0000000000000u;
 constexpr std::uint64_t quiet_bit = 0x0008000000000000u;
 constexpr std::uint64_t fraction_bits = 0x000FFFFFFFFFFFFFu;
+constexpr std::uint64_t hidden_bit = 0x0010000000000000u;
 
 // Enough for every significant digit of any double's exact expansion, so the
 // conversion below never rounds.
 constexpr int exact_precision = 767;
+
+constexpr std::uint64_t ten_to_the_17 = 100000000000000000u;
+
+// 5^0 to 5^27, the powers of five that fit in 64 bits.
+constexpr auto powers_of_five = [] {
+    std::array<std::uint64_t, 28> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : powers) {
+        entry = power;
+        power *= 5;
+    }
+    return powers;
+}();
+
+// The 128-bit product of two 64-bit numbers, from 32-bit halves so that
+// every processor computes it the same way.
+struct Product {
+    std::uint64_t high;
+    std::uint64_t low;
+};
+
+Product multiply(std::uint64_t a, std::uint64_t b)
+{
+    constexpr std::uint64_t half = 0xFFFFFFFFu;
+    std::uint64_t low_low = (a & half) * (b & half);
+    std::uint64_t low_high = (a & half) * (b >> 32);
+    std::uint64_t high_low = (a >> 32) * (b & half);
+    std::uint64_t high_high = (a >> 32) * (b >> 32);
+    std::uint64_t middle = (low_low >> 32) + (low_high & half) + (high_low & half);
+    return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32), (middle << 32) | (low_low & half)};
+}
+
+// The product shifted right by 1 to 63 places, when what is left fits in
+// 64 bits.
+std::uint64_t shift_right(Product product, int places)
+{
+    return (product.high << (64 - places)) | (product.low >> places);
+}
+
+// Six significant digits and the power of ten of the first.
+struct SixDigits {
+    std::uint32_t digits; // from 100000 up to 999999
+    int power;
+};
+
+// The two roundings: the 18th digit rounds half up to 17 digits, then the
+// seventh of those rounds half up to six; later digits are not looked at. A
+// carry out of the first digit leaves 1 and zeros, one power higher.
+SixDigits round_to_six(LeadingDigits leading)
+{
+    int power = leading.power;
+    std::uint64_t seventeen = (leading.digits + 5) / 10;
+    if (seventeen == ten_to_the_17) {
+        seventeen /= 10;
+        ++power;
+    }
+    auto six = static_cast<std::uint32_t>((seventeen / 10000000000u + 5) / 10);
+    if (six == 1000000) {
+        six /= 10;
+        ++power;
+    }
+    return {six, power};
+}
 
 std::size_t copy_text(const char* text, char* out)
 {
@@ -41,64 +105,17 @@ std::size_t format_special(std::uint64_t bits, char* out)
     return length + copy_text(text, out + length);
 }
 
-// Adds one to the last of `count` digits, carrying to the left. Returns true
-// when the carry runs out of the first digit, which leaves "1" and zeros.
-bool round_up(char* digits, std::size_t count)
+// Plain form for powers from -4 up to 5, exponent form for the others;
+// trailing zeros after the point are dropped, and the point with them.
+std::size_t lay_out(SixDigits six, char* out)
 {
-    for (std::size_t i = count; i-- > 0;) {
-        if (digits[i] != '9') {
-            ++digits[i];
-            return false;
-        }
-        digits[i] = '0';
-    }
-    digits[0] = '1';
-    return true;
-}
-
-} // namespace
-
-std::size_t format_integer(std::int32_t value, char* out)
-{
-    return static_cast<std::size_t>(std::to_chars(out, out + integer_text_capacity, value).ptr - out);
-}
-
-std::size_t format_real(double value, char* out)
-{
-    // Decided on the bits alone: on 32-bit x86 any floating-point load of a
-    // signalling NaN would quiet it first.
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    if ((bits & exponent_bits) == exponent_bits) return format_special(bits, out);
-    if ((bits & ~sign_bit) == 0) {
-        out[0] = '0'; // the sign of a zero is never shown
-        return 1;
-    }
-    bool negative = (bits & sign_bit) != 0;
-    double magnitude = std::bit_cast<double>(bits & ~sign_bit);
-
-    // The exact decimal expansion, as "d.ddd...e+XX".
-    char exact[exact_precision + 16];
-    char* end = std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::scientific,
-                              exact_precision)
-                    .ptr;
-    char* mark = static_cast<char*>(std::memchr(exact, 'e', static_cast<std::size_t>(end - exact)));
-    int power = 0; // of the first digit
-    std::from_chars(mark[1] == '+' ? mark + 2 : mark + 1, end, power);
-
-    // First stage: the first 18 digits, rounded half up to 17.
-    char digits[18];
-    digits[0] = exact[0];
-    std::memcpy(digits + 1, exact + 2, 17);
-    if (digits[17] >= '5' && round_up(digits, 17)) ++power;
-
-    // Second stage: from those 17 to 6, looking only at the seventh digit.
-    if (digits[6] >= '5' && round_up(digits, 6)) ++power;
-
-    std::size_t length = 0;
-    if (negative) out[length++] = '-';
+    char digits[6];
+    for (std::uint32_t rest = six.digits, i = 6; i-- > 0; rest /= 10) digits[i] = static_cast<char>('0' + rest % 10);
     std::size_t last = 6; // one past the last digit worth writing
     while (last > 1 && digits[last - 1] == '0') --last;
 
+    int power = six.power;
+    std::size_t length = 0;
     if (power < -4 || power >= 6) {
         out[length++] = digits[0];
         if (last > 1) {
@@ -132,6 +149,75 @@ std::size_t format_real(double value, char* out)
         length += last - whole;
     }
     return length;
+}
+
+} // namespace
+
+std::optional<LeadingDigits> leading_digits_fast(double magnitude)
+{
+    // magnitude = significand * 2^(binary_power - 52), with 2^binary_power <= magnitude < 2^(binary_power + 1).
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
+    int binary_power = static_cast<int>(bits >> 52 & 0x7FF) - 1023;
+    std::uint64_t significand = (bits & fraction_bits) | hidden_bit;
+
+    // The power of ten of the first digit is floor(binary_power * log10(2))
+    // or one more; 78913 / 2^18 is log10(2) closely enough for every binary
+    // power a double has. Subnormals and most other magnitudes lie outside
+    // the powers of five at hand.
+    int power = (binary_power * 78913) >> 18;
+    int scale = 17 - power; // digits = floor(magnitude * 10^scale)
+    if (scale < 0 || scale >= static_cast<int>(powers_of_five.size())) return std::nullopt;
+
+    // magnitude * 10^scale = significand * 5^scale * 2^(binary_power - 52 + scale),
+    // so the whole part is the product shifted, exactly. Over this range the
+    // shift runs from 58 places right to 7 places left, and a left shift
+    // only ever moves a product below 2^64.
+    Product product = multiply(significand, powers_of_five[static_cast<std::size_t>(scale)]);
+    int shift = binary_power - 52 + scale;
+    std::uint64_t digits = shift >= 0 ? product.low << shift : shift_right(product, -shift);
+    if (digits >= 10 * ten_to_the_17) {
+        digits /= 10; // floor(floor(x) / 10) is floor(x / 10)
+        ++power;
+    }
+    return LeadingDigits{digits, power};
+}
+
+LeadingDigits leading_digits_exact(double magnitude)
+{
+    // The exact decimal expansion, as "d.ddd...e+XX".
+    char exact[exact_precision + 16];
+    char* end = std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::scientific, exact_precision).ptr;
+    char* mark = static_cast<char*>(std::memchr(exact, 'e', static_cast<std::size_t>(end - exact)));
+    LeadingDigits leading{static_cast<std::uint64_t>(exact[0] - '0'), 0};
+    for (const char* digit = exact + 2; digit < exact + 19; ++digit)
+        leading.digits = leading.digits * 10 + static_cast<std::uint64_t>(*digit - '0');
+    std::from_chars(mark[1] == '+' ? mark + 2 : mark + 1, end, leading.power);
+    return leading;
+}
+
+std::size_t format_integer(std::int32_t value, char* out)
+{
+    return static_cast<std::size_t>(std::to_chars(out, out + integer_text_capacity, value).ptr - out);
+}
+
+std::size_t format_real(double value, char* out)
+{
+    // Decided on the bits alone: on 32-bit x86 any floating-point load of a
+    // signalling NaN would quiet it first.
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    if ((bits & exponent_bits) == exponent_bits) return format_special(bits, out);
+    if ((bits & ~sign_bit) == 0) {
+        out[0] = '0'; // the sign of a zero is never shown
+        return 1;
+    }
+
+    double magnitude = std::bit_cast<double>(bits & ~sign_bit);
+    std::optional<LeadingDigits> fast = leading_digits_fast(magnitude);
+    SixDigits six = round_to_six(fast ? *fast : leading_digits_exact(magnitude));
+
+    std::size_t length = 0;
+    if ((bits & sign_bit) != 0) out[length++] = '-';
+    return length + lay_out(six, out + length);
 }
 
 } // namespace console

@@ -6,18 +6,44 @@
 
 namespace corvel {
 
+// Trial divisors in vectors of four lanes. The compiler makes one vector
+// instruction of each operation where the processor has them and four
+// scalar ones where it has not.
+typedef float FloatLanes __attribute__((vector_size(16)));
+typedef int IntLanes __attribute__((vector_size(16)));
+typedef long long PairLanes __attribute__((vector_size(16)));
+
 int has_divisor(int n)
 {
-    int d = 2;
-    int result = 0;
-    do {
-        if (n % d == 0) {
-            result = 1;
-        } else {
-            ++d;
+    // 2 is tried before the bound is looked at.
+    if (n % 2 == 0) return 1;
+
+    // Then 3 up to but not including n / 2; lanes from that bound on are
+    // left out of the verdict. For 0 < n < 2^24 and d >= 2 the quotient
+    // n / d rounds to a whole number exactly when d divides n: a whole
+    // quotient is exact, and any other lies at least 1/d from a whole
+    // number, while rounding to single precision moves it by at most
+    // n / (d * 2^24) < 1/d; a first rounding to a wider precision, as in x87
+    // registers, adds far too little to change that. Truncating to an
+    // integer and back tells whether it is whole without rounding again.
+    const int bound = n / 2;
+    const FloatLanes dividend = FloatLanes{} + static_cast<float>(n);
+    const FloatLanes below = FloatLanes{} + static_cast<float>(bound);
+    // Eight divisors a step, in two vectors, so that one test of the verdict
+    // serves both; it is looked at as two 64-bit halves.
+    FloatLanes d[2] = {{3, 4, 5, 6}, {7, 8, 9, 10}};
+    for (int first = 3; first < bound; first += 8) {
+        IntLanes found = {};
+        for (FloatLanes& divisor : d) {
+            FloatLanes quotient = dividend / divisor;
+            FloatLanes truncated = __builtin_convertvector(__builtin_convertvector(quotient, IntLanes), FloatLanes);
+            found |= (quotient == truncated) & (divisor < below);
+            divisor += 8;
         }
-    } while (d < n / 2 && result == 0);
-    return result;
+        PairLanes halves = reinterpret_cast<PairLanes>(found);
+        if ((halves[0] | halves[1]) != 0) return 1;
+    }
+    return 0;
 }
 
 int fill_table(double (&table)[table_size])

@@ -5,6 +5,21 @@
 namespace corvel {
 namespace {
 
+// The divisor test one divisor at a time, in whole-number arithmetic.
+int has_divisor_one_at_a_time(int n)
+{
+    int d = 2;
+    int result = 0;
+    do {
+        if (n % d == 0) {
+            result = 1;
+        } else {
+            ++d;
+        }
+    } while (d < n / 2 && result == 0);
+    return result;
+}
+
 TEST(HasDivisor, TriesTwoFirstAndStopsBelowHalf)
 {
     const struct {
@@ -30,6 +45,17 @@ TEST(HasDivisor, TriesTwoFirstAndStopsBelowHalf)
     }
 }
 
+// Several divisors at a time in floating point: the same verdict for every
+// number the fill asks about, and a little beyond.
+TEST(HasDivisor, AgreesWithOneDivisorAtATime)
+{
+    int differing = 0;
+    for (int n = 2; n <= 70001; ++n) {
+        if (has_divisor(n) != has_divisor_one_at_a_time(n) && ++differing <= 10) ADD_FAILURE() << "n = " << n;
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(FillTable, HoldsEveryPrimeTwiceAPrimePlusOne)
 {
     double table[table_size];
@@ -39,6 +65,24 @@ TEST(FillTable, HoldsEveryPrimeTwiceAPrimePlusOne)
     EXPECT_EQ(table[499], 69827);
     EXPECT_EQ(table[500], 69899);
     for (int i = 1; i < table_size; ++i) EXPECT_LT(table[i - 1], table[i]);
+}
+
+TEST(FillTable, MatchesTheFillOneDivisorAtATime)
+{
+    double expected[table_size];
+    expected[0] = 5.0;
+    int count = 1;
+    for (int q = 2; q < 35000 && count < table_size; ++q) {
+        if (has_divisor_one_at_a_time(q) == 0 && has_divisor_one_at_a_time(2 * q + 1) == 0) expected[count++] = 2 * q + 1;
+    }
+    ASSERT_EQ(count, table_size);
+
+    double table[table_size];
+    ASSERT_EQ(fill_table(table), table_size);
+    for (int i = 0; i < table_size; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(table[i], expected[i]);
+    }
 }
 
 } // namespace

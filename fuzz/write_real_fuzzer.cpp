@@ -1,6 +1,9 @@
 // Arbitrary 64-bit patterns through the real-number text: the text must
 // follow its grammar and, read back, lie within what the two roundings
-// (18 digits to 17, then 17 to 6 by the seventh digit) allow.
+// (18 digits to 17, then 17 to 6 by the seventh digit) allow. The first 18
+// digits from whole-number arithmetic must equal those of the exact
+// expansion, for the pattern itself and for the same significand moved
+// into the range that arithmetic covers.
 #include "console/number_text.h"
 
 #include <bit>
@@ -10,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -38,6 +42,14 @@ std::size_t significant_digits(const std::string& text)
     return count;
 }
 
+void require_fast_digits_exact(double magnitude)
+{
+    std::optional<console::LeadingDigits> fast = console::leading_digits_fast(magnitude);
+    if (!fast) return;
+    console::LeadingDigits exact = console::leading_digits_exact(magnitude);
+    require(fast->digits == exact.digits && fast->power == exact.power);
+}
+
 std::string format(double value)
 {
     char out[console::real_text_capacity];
@@ -54,6 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double value = std::bit_cast<double>(bits);
     std::string text = format(value);
 
+    // Binary powers -33 to 59: the whole range of the fast digits.
+    std::uint64_t fraction = bits & 0x000FFFFFFFFFFFFFu;
+    std::uint64_t moved_power = 990 + (bits >> 52 & 0x7FF) % 93;
+    double moved = std::bit_cast<double>(moved_power << 52 | fraction);
+    require(console::leading_digits_fast(moved).has_value());
+    require_fast_digits_exact(moved);
+
     if (!std::isfinite(value)) {
         require(std::regex_match(text, special_text));
         require((text[0] == '-') == std::signbit(value));
@@ -64,6 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(text == "0");
         return 0;
     }
+    require_fast_digits_exact(std::fabs(value));
+
     bool exponent_form = text.find('e') != std::string::npos;
     require(std::regex_match(text, exponent_form ? exponent_text : plain_text));
     require(significant_digits(text) <= 6);

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace console {
 namespace {
@@ -100,6 +103,10 @@ TEST(FormatReal, WritesSixSignificantDigitsInPlainOrExponentForm)
         {-1234565.0, "-1.23457e+006"},
         {1234575.0, "1.23458e+006"},
         {1234564.9999999998, "1.23456e+006"},
+        // Stored as 0.99999999999999999881...e-14: the 18th digit carries
+        // out of the first, one power up.
+        {1e-14, "1e-014"},
+        {1e98, "1e+098"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -136,6 +143,78 @@ TEST(FormatReal, WritesInfinitiesAndNansByTheirBits)
         if (signalling && !signalling_arrives) continue; // quieted in transit, not by the formatter
         EXPECT_EQ(real_text_of_bits(c.bits), c.text);
     }
+}
+
+TEST(LeadingDigits, AreTheFirstEighteenDigitsCutOff)
+{
+    const struct {
+        double magnitude;
+        std::uint64_t digits;
+        int power;
+    } cases[] = {
+        // magnitude         digits                 power
+        {0.1, 100000000000000005, -1}, // 0.1000000000000000055511...
+        {2.0 / 3.0, 666666666666666629, -1},
+        {69899.0, 698990000000000000, 4},
+        {1e-5, 100000000000000008, -5}, // 0.0000100000000000000008180305...
+        {0x1p-33, 116415321826934814, -10},
+        {0x1p60 - 256, 115292150460684672, 18},
+        {1e100, 100000000000000001, 100}, // 1.00000000000000001590289110975991804683608085639452813897813e+100
+        {std::numeric_limits<double>::denorm_min(), 494065645841246544, -324},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.magnitude);
+        LeadingDigits exact = leading_digits_exact(c.magnitude);
+        EXPECT_EQ(exact.digits, c.digits);
+        EXPECT_EQ(exact.power, c.power);
+        if (std::optional<LeadingDigits> fast = leading_digits_fast(c.magnitude)) {
+            EXPECT_EQ(fast->digits, c.digits);
+            EXPECT_EQ(fast->power, c.power);
+        }
+    }
+}
+
+TEST(LeadingDigits, FastPathCoversTwoToTheMinus33UpToTwoToThe60)
+{
+    EXPECT_FALSE(leading_digits_fast(std::nextafter(0x1p-33, 0.0)));
+    EXPECT_TRUE(leading_digits_fast(0x1p-33));
+    EXPECT_TRUE(leading_digits_fast(std::nextafter(0x1p60, 0.0)));
+    EXPECT_FALSE(leading_digits_fast(0x1p60));
+    EXPECT_FALSE(leading_digits_fast(std::numeric_limits<double>::denorm_min()));
+    EXPECT_FALSE(leading_digits_fast(std::numeric_limits<double>::max()));
+}
+
+// Where a power of ten or a power of two begins, and what lies next to it,
+// is where a wrong first power or a lost bit would show.
+TEST(LeadingDigits, FastPathAgreesWithTheExactExpansion)
+{
+    std::vector<double> magnitudes;
+    for (int binary_power = -34; binary_power <= 60; ++binary_power) {
+        for (std::uint64_t fraction : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{0x5555555555555},
+                                       std::uint64_t{0xFFFFFFFFFFFFE}, std::uint64_t{0xFFFFFFFFFFFFF}}) {
+            magnitudes.push_back(std::bit_cast<double>(static_cast<std::uint64_t>(binary_power + 1023) << 52 | fraction));
+        }
+    }
+    for (int power = -11; power <= 19; ++power) {
+        double ten = 0;
+        std::string text = "1e" + std::to_string(power);
+        std::from_chars(text.data(), text.data() + text.size(), ten);
+        for (double near : {std::nextafter(ten, 0.0), ten, std::nextafter(ten, 1e300)}) {
+            magnitudes.push_back(near);
+            magnitudes.push_back(near * 5); // the first digit's other carry
+        }
+    }
+    int fast_count = 0;
+    for (double magnitude : magnitudes) {
+        std::optional<LeadingDigits> fast = leading_digits_fast(magnitude);
+        if (!fast) continue;
+        ++fast_count;
+        SCOPED_TRACE(magnitude);
+        LeadingDigits exact = leading_digits_exact(magnitude);
+        EXPECT_EQ(fast->digits, exact.digits);
+        EXPECT_EQ(fast->power, exact.power);
+    }
+    EXPECT_GT(fast_count, 500);
 }
 
 } // namespace

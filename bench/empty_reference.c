@@ -1,0 +1,2 @@
+/* What a tiny run is measured against: a program that only starts and ends. */
+int main(void) { return 0; }
