@@ -48,8 +48,11 @@ pkg_config)
   export PKG_CONFIG_PATH=$pc_dir
   # shellcheck disable=SC2046,SC2086 # word splitting wanted
   "$cxx" $flags -o "$work/consumer" "$here/main.cpp" $(pkg-config --cflags --libs console)
+  # A C link of the sanitized library also needs the sanitizers' C++ part.
+  sanitizer_runtime=()
+  [[ $flags == *-fsanitize* && $cc == *clang* ]] && sanitizer_runtime=(-fsanitize-link-c++-runtime)
   # shellcheck disable=SC2046,SC2086
-  "$cc" $flags -o "$work/c_consumer" "$here/main.c" $(pkg-config --cflags --libs --static console)
+  "$cc" $flags "${sanitizer_runtime[@]}" -o "$work/c_consumer" "$here/main.c" $(pkg-config --cflags --libs --static console)
   cxx_program=$work/consumer c_program=$work/c_consumer
   ;;
 add_subdirectory)
