@@ -33,6 +33,7 @@ expected=$(printf '%s\n' ./usr/include/console/console.h ./usr/include/console/c
 # Errors and warnings fail; notes for information (I:) and explained
 # overrides may stay. lintian would rather not run as root, and says so.
 if command -v lintian >/dev/null; then
+  export TMPDIR=$work # lintian leaves scratch files behind
   report=$(lintian --fail-on error,warning "$programs" "$development" 2>&1 | grep -v '^running with root privileges' || true)
   lintian --fail-on error,warning "$programs" "$development" >/dev/null 2>&1 || { echo "lintian:"; echo "$report"; exit 1; }
 else
