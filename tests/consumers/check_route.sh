@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds a C++ and a C program over the console layer by one of the ways a
-# project takes it in, runs both and compares their exact output bytes.
+# project takes it in, runs both and compares their exact output bytes, and
+# checks that the layer's internal headers stay out of reach.
 #   find_package      against an installed tree, with CMake
 #   pkg_config        against an installed tree moved elsewhere, with the
 #                     compilers and pkg-config alone
@@ -21,6 +22,8 @@ configure() {
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" "${@:2}" >"$work/configure.log" \
     || { cat "$work/configure.log"; exit 1; }
   cmake --build "$work/consumer" >"$work/build.log" || { cat "$work/build.log"; exit 1; }
+  ! cmake --build "$work/consumer" --target internals_probe >/dev/null 2>&1 \
+    || { echo "$route: the layer's internal headers reach its users"; exit 1; }
   cxx_program=$work/consumer/consumer c_program=$work/consumer/c_consumer
 }
 
@@ -53,6 +56,9 @@ pkg_config)
   [[ $flags == *-fsanitize* && $cc == *clang* ]] && sanitizer_runtime=(-fsanitize-link-c++-runtime)
   # shellcheck disable=SC2046,SC2086
   "$cc" $flags "${sanitizer_runtime[@]}" -o "$work/c_consumer" "$here/main.c" $(pkg-config --cflags --libs --static console)
+  # shellcheck disable=SC2046
+  ! "$cxx" -std=c++20 -fsyntax-only "$here/internals_probe.cpp" $(pkg-config --cflags console) 2>/dev/null \
+    || { echo "$route: the layer's internal headers reach its users"; exit 1; }
   cxx_program=$work/consumer c_program=$work/c_consumer
   ;;
 add_subdirectory)
