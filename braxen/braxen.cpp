@@ -93,6 +93,7 @@ Scaled product(Scaled a, Scaled b)
     // and `high` holds its top 41 or 42 bits. Bring the top 64 bits into one
     // word; what falls off below counts only as sticky.
     int drop = bit_length(high);
+    // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult): drop is 41 or 42, never 0
     std::uint64_t top = (high << (64 - drop)) | (low >> drop);
     bool sticky = (low & ((std::uint64_t{1} << drop) - 1)) != 0;
     return round_to_53_bits(top, a.exponent + b.exponent + drop, sticky);

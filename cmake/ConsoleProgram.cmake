@@ -6,9 +6,12 @@ option(CONSOLE_STATIC_CXX_RUNTIME "Link the C++ runtime into the programs" OFF)
 
 # One program over the console layer: its entry function as a library
 # NAME_lib (NAME.cpp), the executable NAME (main.cpp), and its unit tests
-# NAME_tests (NAME_test.cpp) where there are any.
+# NAME_tests (NAME_test.cpp) where there are any. A program includes its own
+# header as "NAME/NAME.h" (the project root, a path users of the layer never
+# get) and the layer as <console/console.h>.
 function(console_program name)
   add_library(${name}_lib STATIC ${name}.cpp)
+  target_include_directories(${name}_lib PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name}_lib PUBLIC console)
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_lib)
@@ -18,6 +21,6 @@ function(console_program name)
   if(CONSOLE_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}_test.cpp)
     add_executable(${name}_tests ${name}_test.cpp)
     target_link_libraries(${name}_tests PRIVATE ${name}_lib)
-    console_test_runner(${name}_tests)
+    console_test_runner(${name}_tests unit)
   endif()
 endfunction()

@@ -1,5 +1,5 @@
 // The layer's state for the life of the process, and the six operations.
-#include "console.h"
+#include "console/console.h"
 
 #include "input_side.h"
 #include "number_text.h"

@@ -2,7 +2,7 @@
 // a read fails or meets the end of input, then stopped for good.
 #pragma once
 
-#include "console.h"
+#include "console/console.h"
 #include "input_buffer.h"
 
 #include <cstdint>

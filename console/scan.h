@@ -2,7 +2,7 @@
 // characters a number may have, where it ends, what a failed read stores.
 #pragma once
 
-#include "console.h"
+#include "console/console.h"
 #include "source.h"
 
 #include <cstddef>

@@ -77,12 +77,19 @@ const int give_up_ms = *emulator == '\0' ? 120000 : 600000;
     ::_exit(127);
 }
 
+// A pattern for mkstemp: scratch files go where TMPDIR says.
+std::string scratch_name(const char* stem)
+{
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/" + stem + "-XXXXXX";
+}
+
 int make_file(const std::string& contents)
 {
-    char name[] = "/tmp/e2e-input-XXXXXX";
-    int fd = ::mkstemp(name);
+    std::string name = scratch_name("e2e-input");
+    int fd = ::mkstemp(name.data());
     check(fd >= 0, "mkstemp");
-    ::unlink(name);
+    ::unlink(name.c_str());
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     for (std::size_t done = 0; done < contents.size();) {
         ssize_t put = ::write(fd, contents.data() + done, contents.size() - done);
@@ -242,16 +249,16 @@ bool measures_memory()
 Outcome run_measuring_memory(const std::string& program, const std::string& input)
 {
     if (!measures_memory()) return run(program, input);
-    char name[] = "/tmp/e2e-peak-XXXXXX";
-    int fd = ::mkstemp(name);
+    std::string name = scratch_name("e2e-peak");
+    int fd = ::mkstemp(name.data());
     check(fd >= 0, "mkstemp");
     ::close(fd);
     Outcome outcome = run_with_input_fd(program, -1, input, Stdin::pipe, Stdout::pipe, name);
-    if (FILE* result = std::fopen(name, "r")) {
+    if (FILE* result = std::fopen(name.c_str(), "r")) {
         if (std::fscanf(result, "%ld", &outcome.max_rss_kb) != 1) outcome.max_rss_kb = -1;
         std::fclose(result);
     }
-    ::unlink(name);
+    ::unlink(name.c_str());
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks its fields and contents, unpacks it into
-# a scratch root and runs the programs from there.
+# Builds the Debian packages, checks their fields and contents, runs lintian
+# on them (no error and no warning may remain), unpacks them into a scratch
+# root and runs the programs from there.
 # Usage: check_deb.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -8,17 +9,38 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >/dev/null
-deb=$(ls "$work"/out/*.deb)
-[ "$(dpkg-deb -f "$deb" Package)" = "console-programs" ] || { echo "wrong package name"; exit 1; }
-[ -n "$(dpkg-deb -f "$deb" Version)" ] && [ -n "$(dpkg-deb -f "$deb" Description)" ] || { echo "no version or description"; exit 1; }
-dpkg-deb -f "$deb" Depends | grep -q 'libc6' || { echo "no dependency on libc6"; exit 1; }
+programs=$(ls "$work"/out/console-programs_*.deb)
+development=$(ls "$work"/out/libconsole-dev_*.deb)
+for deb in "$programs" "$development"; do
+  [ -n "$(dpkg-deb -f "$deb" Version)" ] && [ -n "$(dpkg-deb -f "$deb" Description)" ] || { echo "$deb: no version or description"; exit 1; }
+done
+dpkg-deb -f "$programs" Depends | grep -q 'libc6' || { echo "no dependency on libc6"; exit 1; }
 
-files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
+contents() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $6}' | sort; }
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 expected=$(printf '%s\n' ./usr/bin/braxen ./usr/bin/corvel ./usr/bin/mulvar \
-  ./usr/share/man/man1/braxen.1 ./usr/share/man/man1/corvel.1 ./usr/share/man/man1/mulvar.1)
-[ "$files" = "$expected" ] || { echo "package holds:"; echo "$files"; exit 1; }
+  ./usr/share/doc/console-programs/changelog.gz ./usr/share/doc/console-programs/copyright \
+  ./usr/share/lintian/overrides/console-programs \
+  ./usr/share/man/man1/braxen.1.gz ./usr/share/man/man1/corvel.1.gz ./usr/share/man/man1/mulvar.1.gz)
+[ "$(contents "$programs")" = "$expected" ] || { echo "console-programs holds:"; contents "$programs"; exit 1; }
+expected=$(printf '%s\n' ./usr/include/console/console.h ./usr/include/console/console_c.h \
+  "./usr/$libdir/cmake/console/consoleConfig.cmake" "./usr/$libdir/cmake/console/consoleConfigVersion.cmake" \
+  "./usr/$libdir/cmake/console/consoleTargets.cmake" "./usr/$libdir/libconsole.a" "./usr/$libdir/pkgconfig/console.pc" \
+  ./usr/share/doc/libconsole-dev/changelog.gz ./usr/share/doc/libconsole-dev/copyright | sort)
+[ "$(contents "$development" | grep -v '/consoleTargets-.*\.cmake$')" = "$expected" ] \
+  || { echo "libconsole-dev holds:"; contents "$development"; exit 1; }
 
-dpkg -x "$deb" "$work/root"
+# Errors and warnings fail; notes for information (I:) and explained
+# overrides may stay. lintian would rather not run as root, and says so.
+if command -v lintian >/dev/null; then
+  export TMPDIR=$work # lintian leaves scratch files behind
+  report=$(lintian --fail-on error,warning "$programs" "$development" 2>&1 | grep -v '^running with root privileges' || true)
+  lintian --fail-on error,warning "$programs" "$development" >/dev/null 2>&1 || { echo "lintian:"; echo "$report"; exit 1; }
+else
+  echo "lintian not found: the packages' policy check is left out"
+fi
+
+dpkg -x "$programs" "$work/root"
 [ "$(echo 4 | "$work/root/usr/bin/corvel")" = "23" ] || { echo "packaged corvel does not answer 23"; exit 1; }
 [ "$(echo '-5 +7' | "$work/root/usr/bin/mulvar")" = $'-5\r\n7\r' ] || { echo "packaged mulvar is wrong"; exit 1; }
-echo "deb: $(basename "$deb") installs and runs"
+echo "deb: $(basename "$programs") and $(basename "$development") pass lintian, install and run"

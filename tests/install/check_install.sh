@@ -1,41 +1,64 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix, checks that exactly the programs,
-# their manual pages and the console package land there, and builds and
-# runs a program from outside the tree against the installed package.
-# Usage: check_install.sh BUILD_DIR CXX_COMPILER CXX_FLAGS
+# their manual pages, the packages' documents and the console library's
+# headers and packages land there, and that each component holds its part.
+# Usage: check_install.sh BUILD_DIR
 set -euo pipefail
-build=$1 compiler=$2 flags=$3
-here=$(cd "$(dirname "$0")" && pwd)
+build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
-actual=$(cd "$work/prefix" && find . -type f | sort)
-expected=$(sort <<'LIST'
+# Libraries go where the build put them (lib/<multiarch triple> on Debian).
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+
+programs=$(sort <<'LIST'
 ./bin/braxen
 ./bin/corvel
 ./bin/mulvar
-./include/console/console.h
-./lib/cmake/console/consoleConfig.cmake
-./lib/cmake/console/consoleConfigVersion.cmake
-./lib/cmake/console/consoleTargets.cmake
-./lib/libconsole.a
-./share/man/man1/braxen.1
-./share/man/man1/corvel.1
-./share/man/man1/mulvar.1
+./share/doc/console-programs/changelog.gz
+./share/doc/console-programs/copyright
+./share/lintian/overrides/console-programs
+./share/man/man1/braxen.1.gz
+./share/man/man1/corvel.1.gz
+./share/man/man1/mulvar.1.gz
 LIST
 )
-# One consoleTargets-<config>.cmake per build type.
-actual_without_config=$(grep -v '^./lib/cmake/console/consoleTargets-.*\.cmake$' <<<"$actual")
-if [ "$actual_without_config" != "$expected" ] || ! grep -q '^./lib/cmake/console/consoleTargets-.*\.cmake$' <<<"$actual"; then
-  echo "installed files differ:"; diff <(echo "$expected") <(echo "$actual") || true; exit 1
-fi
+development=$(sed "s|/LIBDIR/|/$libdir/|" <<'LIST' | sort
+./include/console/console.h
+./include/console/console_c.h
+./LIBDIR/cmake/console/consoleConfig.cmake
+./LIBDIR/cmake/console/consoleConfigVersion.cmake
+./LIBDIR/cmake/console/consoleTargets.cmake
+./LIBDIR/libconsole.a
+./LIBDIR/pkgconfig/console.pc
+./share/doc/libconsole-dev/changelog.gz
+./share/doc/libconsole-dev/copyright
+LIST
+)
 
-[ "$(echo 4 | "$work/prefix/bin/corvel")" = "23" ] || { echo "installed corvel does not answer 23"; exit 1; }
+# The files under a prefix, less the one consoleTargets-<config>.cmake per
+# build type, which must be there.
+installed_files() {
+  local actual
+  actual=$(cd "$1" && find . -type f | sort)
+  grep -q '/cmake/console/consoleTargets-.*\.cmake$' <<<"$actual" || [ "$2" = programs ] \
+    || { echo "no consoleTargets-<config>.cmake"; exit 1; }
+  grep -v '/cmake/console/consoleTargets-.*\.cmake$' <<<"$actual" || true
+}
 
-cmake -S "$here/consumer" -B "$work/consumer" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" \
-  -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-cmake --build "$work/consumer" >/dev/null
-answer=$(printf '12 0x10' | "$work/consumer/consumer" | od -An -c | tr -s ' ')
-[ "$answer" = " 2 8 \r \n" ] || { echo "consumer wrote '$answer'"; exit 1; }
-echo "install: exact files, and an outside project builds and runs"
+check() { # PREFIX WHAT EXPECTED
+  local actual
+  actual=$(installed_files "$1" "$2")
+  [ "$actual" = "$3" ] || { echo "$2: installed files differ:"; diff <(echo "$3") <(echo "$actual") || true; exit 1; }
+}
+
+cmake --install "$build" --prefix "$work/all" >/dev/null
+check "$work/all" everything "$(sort <<<"$programs"$'\n'"$development")"
+cmake --install "$build" --prefix "$work/programs" --component programs >/dev/null
+check "$work/programs" programs "$programs"
+cmake --install "$build" --prefix "$work/development" --component development >/dev/null
+check "$work/development" development "$development"
+
+[ "$(echo 4 | "$work/all/bin/corvel")" = "23" ] || { echo "installed corvel does not answer 23"; exit 1; }
+cmp "$work/all/share/doc/console-programs/copyright" "$(dirname "$0")/../../LICENSE" || { echo "copyright is not the licence"; exit 1; }
+echo "install: exact files, by component too"

@@ -11,6 +11,7 @@ import math
 import random
 import subprocess
 import sys
+from decimal import ROUND_DOWN, ROUND_HALF_UP, Context, Decimal
 from fractions import Fraction
 
 WHITESPACE = b"\t\n\v\f\r "
@@ -190,43 +191,20 @@ def read_real(inp):
 
 
 def real_text(x):
-    """The six-digit text of a double, from its exact decimal expansion."""
+    """The six-digit text of a double, by decimal rounding of its exact
+    expansion: 18 digits cut off, then half up to 17, then half up to 6."""
     if math.isinf(x):
         return "-1.#INF" if x < 0 else "1.#INF"
     if math.isnan(x):
         return "-1.#IND"  # the only NaN braxen makes
     if x == 0:
         return "0"
-    m = Fraction(abs(x))
-    e = 0
-    while m >= 10:
-        m /= 10
-        e += 1
-    while m < 1:
-        m *= 10
-        e -= 1
-    digits = []
-    for _ in range(18):
-        d = int(m)
-        digits.append(d)
-        m = (m - d) * 10
-
-    def carry(ds):
-        for i in range(len(ds) - 1, -1, -1):
-            if ds[i] != 9:
-                ds[i] += 1
-                return False
-            ds[i] = 0
-        ds[0] = 1
-        return True
-
-    d17 = digits[:17]
-    if digits[17] >= 5 and carry(d17):
-        e += 1
-    d6 = d17[:6]
-    if d17[6] >= 5 and carry(d6):
-        e += 1
-    s = "".join(map(str, d6))
+    m = Decimal(abs(x))  # exact: every double is a finite decimal
+    m = Context(prec=18, rounding=ROUND_DOWN).plus(m)
+    m = Context(prec=17, rounding=ROUND_HALF_UP).plus(m)
+    m = Context(prec=6, rounding=ROUND_HALF_UP).plus(m)
+    e = m.adjusted()  # the power of ten of the first digit
+    s = "".join(map(str, m.as_tuple().digits)).ljust(6, "0")
     if e < -4 or e >= 6:
         body = (s[0] + "." + s[1:]).rstrip("0").rstrip(".")
         text = body + "e" + ("-" if e < 0 else "+") + "%03d" % abs(e)

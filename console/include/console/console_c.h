@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// The console layer for C programs (and C++ ones that prefer C names): the
+// same six operations over the same state as console/console.h, so a C
+// program reads and writes numbers byte for byte as the C++ programs do.
+#ifndef CONSOLE_CONSOLE_C_H
+#define CONSOLE_CONSOLE_C_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// What a read did to its variable, as console::ReadStatus does.
+typedef enum console_read_status {
+    CONSOLE_READ_OK,               // a number was read and stored
+    CONSOLE_READ_FAILED_STORED,    // the read failed, but stored a value (0, or a cut-off text's value)
+    CONSOLE_READ_FAILED_UNCHANGED, // the read failed and left the variable as it was
+} console_read_status;
+
+console_read_status console_read_integer(int32_t* value);
+console_read_status console_read_real(double* value);
+
+void console_write_text(const char* text);
+void console_write_integer(int32_t value);
+void console_write_real(double value);
+void console_end_line(void);
+
+// Runs a program's entry function between the layer's start and end steps
+// (without them pending output is lost at exit), and returns the exit status.
+int console_run(const char* program_name, int (*entry)(void));
+
+// One line "program_name: message" on standard error.
+void console_report_error(const char* message);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
