@@ -203,8 +203,10 @@ std::size_t format_integer(std::int32_t value, char* out)
 std::size_t format_real(double value, char* out)
 {
     // Decided on the bits alone: on 32-bit x86 any floating-point load of a
-    // signalling NaN would quiet it first.
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    // signalling NaN would quiet it first. The builtin, unlike std::bit_cast,
+    // takes no reference to the argument, which would make a stack-protected
+    // build copy it through the x87 stack.
+    std::uint64_t bits = __builtin_bit_cast(std::uint64_t, value);
     if ((bits & exponent_bits) == exponent_bits) return format_special(bits, out);
     if ((bits & ~sign_bit) == 0) {
         out[0] = '0'; // the sign of a zero is never shown
