@@ -58,27 +58,30 @@ private:
 };
 
 // Counts the characters a scanner takes beyond the leading whitespace.
-class CountingSource final : public console::Source {
+class CountingSource {
 public:
-    explicit CountingSource(console::Source& inner) : inner_(inner) {}
+    explicit CountingSource(console::InputBuffer& inner) : inner_(inner) {}
 
-    int peek() override { return inner_.peek(); }
-    void take() override
+    int peek() { return inner_.peek(); }
+    void take()
     {
         int c = inner_.peek();
         if (!(c == ' ' || (c >= '\t' && c <= '\r'))) ++number_characters;
         inner_.take();
     }
-    void put_back(char c) override
+    void put_back(char c)
     {
         --number_characters;
         inner_.put_back(c);
     }
 
+    // Whitespace is skipped by the read-ahead's own bulk skip, as in the programs.
+    bool skip_whitespace() { return inner_.skip_whitespace(); }
+
     long number_characters = 0;
 
 private:
-    console::Source& inner_;
+    console::InputBuffer& inner_;
 };
 
 bool is_subnormal(double x) { return x != 0.0 && std::fabs(x) < std::numeric_limits<double>::min(); }
