@@ -24,7 +24,8 @@ std::size_t find(const unsigned char* bytes, std::size_t from, std::size_t to, u
 int InputBuffer::peek_slow()
 {
     if (pushed_count_ > 0) return static_cast<unsigned char>(pushed_back_[pushed_count_ - 1]);
-    if (position_ == length_ && !refill()) return end_of_input;
+    // Every character of the read-ahead is consumed.
+    if (!refill()) return end_of_input;
     return chars_[position_];
 }
 
@@ -41,8 +42,11 @@ bool InputBuffer::skip_whitespace()
         if (!is_whitespace(static_cast<unsigned char>(pushed_back_[pushed_count_ - 1]))) return true;
     // The run of the read-ahead directly, a read at a time.
     for (;;) {
-        while (position_ < length_ && is_whitespace(chars_[position_])) ++position_;
-        if (position_ < length_) return true;
+        const unsigned char* next = chars_ + position_;
+        const unsigned char* end = chars_ + length_;
+        while (next != end && is_whitespace(*next)) ++next;
+        position_ = static_cast<std::size_t>(next - chars_);
+        if (next != end) return true;
         if (!refill()) return false;
     }
 }
