@@ -53,9 +53,9 @@ bool InputBuffer::skip_whitespace()
 
 std::uint64_t InputBuffer::consumed_bytes() const
 {
+    auto pairs = static_cast<std::size_t>(std::count(from_pair_, from_pair_ + position_, true));
     // Each given-back character stood for one byte.
-    return consumed_before_read_ + position_ + static_cast<std::size_t>(std::count(from_pair_, from_pair_ + position_, true)) -
-           pushed_count_;
+    return consumed_before_read_ + position_ + pairs - pushed_count_;
 }
 
 // One read of the device, asking for a full read-ahead: a byte that is
@@ -80,7 +80,7 @@ bool InputBuffer::refill()
 // are moved whole; only a CR, a Ctrl-Z and the end of a dropped line stop one.
 void InputBuffer::translate(std::size_t count)
 {
-    unsigned char* raw = chars_;
+    const unsigned char* raw = chars_; // raw bytes looked at at i, characters written at length_ <= i
     std::memset(from_pair_, 0, count);
     std::size_t ctrl_z_at = find(raw, 0, count, ctrl_z);
     std::size_t i = 0;
