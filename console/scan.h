@@ -24,6 +24,8 @@ struct ScanOutcome {
     bool stop_input; // the read failed or met the end of input
 };
 
+// Defined at the end of this file, so each peek and take is inlined into
+// the scanner for the read-ahead and for a string alike.
 template <Source In>
 ScanOutcome scan_integer(In& in, std::int32_t& value);
 template <Source In>
