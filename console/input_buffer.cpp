@@ -1,6 +1,8 @@
 #include "input_buffer.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace console {
 namespace {
@@ -9,24 +11,22 @@ constexpr unsigned char cr = 13;
 constexpr unsigned char lf = 10;
 constexpr unsigned char ctrl_z = 26;
 
-} // namespace
-
-int InputBuffer::peek()
+// Where `byte` first stands in bytes[from, to), or `to`.
+std::size_t find(const unsigned char* bytes, std::size_t from, std::size_t to, unsigned char byte)
 {
-    if (pushed_count_ > 0) return static_cast<unsigned char>(pushed_back_[pushed_count_ - 1]);
-    if (position_ == length_ && !refill()) return end_of_input;
-    return chars_[position_];
+    if (from >= to) return to;
+    const void* at = std::memchr(bytes + from, byte, to - from);
+    return at != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(at) - bytes) : to;
 }
 
-void InputBuffer::take()
+} // namespace
+
+int InputBuffer::peek_slow()
 {
-    if (pushed_count_ > 0) {
-        --pushed_count_;
-        ++consumed_;
-        return;
-    }
-    consumed_ += from_pair_[position_] ? 2 : 1;
-    ++position_;
+    if (pushed_count_ > 0) return static_cast<unsigned char>(pushed_back_[pushed_count_ - 1]);
+    // Every character of the read-ahead is consumed.
+    if (!refill()) return end_of_input;
+    return chars_[position_];
 }
 
 void InputBuffer::put_back(char c)
@@ -34,53 +34,99 @@ void InputBuffer::put_back(char c)
     // More than any scanner gives back: stop rather than lose a character.
     if (pushed_count_ == put_back_limit) std::abort();
     pushed_back_[pushed_count_++] = c;
-    --consumed_;
+}
+
+bool InputBuffer::skip_whitespace()
+{
+    for (; pushed_count_ > 0; --pushed_count_)
+        if (!is_whitespace(static_cast<unsigned char>(pushed_back_[pushed_count_ - 1]))) return true;
+    // The run of the read-ahead directly, a read at a time.
+    for (;;) {
+        const unsigned char* next = chars_ + position_;
+        const unsigned char* end = chars_ + length_;
+        while (next != end && is_whitespace(*next)) ++next;
+        position_ = static_cast<std::size_t>(next - chars_);
+        if (next != end) return true;
+        if (!refill()) return false;
+    }
+}
+
+std::uint64_t InputBuffer::consumed_bytes() const
+{
+    auto pairs = static_cast<std::size_t>(std::count(from_pair_, from_pair_ + position_, true));
+    // Each given-back character stood for one byte.
+    return consumed_before_read_ + position_ + pairs - pushed_count_;
 }
 
 // One read of the device, asking for a full read-ahead: a byte that is
 // already here is never held back to wait for the next. False at the end of
 // input, which a read that delivers nothing is, as one that fails is.
+// Called only when every character is consumed and none is given back.
 bool InputBuffer::refill()
 {
+    consumed_before_read_ += length_ + pair_count_;
     position_ = 0;
     length_ = 0;
+    pair_count_ = 0;
     if (ended_) return false;
-    unsigned char raw[read_ahead_capacity];
-    long got = reader_.read(raw, sizeof raw);
-    if (got > 0) translate(raw, static_cast<std::size_t>(got));
+    long got = reader_.read(chars_, sizeof chars_);
+    if (got > 0) translate(std::min(static_cast<std::size_t>(got), sizeof chars_));
     if (length_ == 0) ended_ = true;
     return length_ > 0;
 }
 
-void InputBuffer::translate(const unsigned char* raw, std::size_t count)
+// In place: a character never lands after the raw byte it comes from, so no
+// raw byte is overwritten before it is looked at. Runs of ordinary bytes
+// are moved whole; only a CR, a Ctrl-Z and the end of a dropped line stop one.
+void InputBuffer::translate(std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        unsigned char byte = raw[i];
-        if (byte == ctrl_z) {
+    const unsigned char* raw = chars_; // raw bytes looked at at i, characters written at length_ <= i
+    std::memset(from_pair_, 0, count);
+    std::size_t ctrl_z_at = find(raw, 0, count, ctrl_z);
+    std::size_t i = 0;
+    while (i < count) {
+        if (dropping_line_) {
+            // A read that begins with Ctrl-Z ends the input, also in mid-line.
+            if (i == 0 && raw[0] == ctrl_z) {
+                ended_ = true;
+                break;
+            }
+            i = find(raw, i, count, lf); // the line end stays
+            if (i == count) break;
+            dropping_line_ = false;
+            if (ctrl_z_at < i) ctrl_z_at = find(raw, i, count, ctrl_z);
+        }
+
+        std::size_t run_end = find(raw, i, ctrl_z_at, cr);
+        std::memmove(chars_ + length_, raw + i, run_end - i);
+        length_ += run_end - i;
+        i = run_end;
+
+        if (i == count) break;
+        if (i == ctrl_z_at) {
             // A file or a pipe ends here. A terminal ends only where a line
             // or a read begins with it; elsewhere the rest of the typed line
             // goes, but not its line end, so a number before it ends there.
-            if (!interactive_ || at_line_start_ || i == 0) {
+            bool line_start = length_ > 0 ? chars_[length_ - 1] == lf : at_line_start_;
+            if (!interactive_ || line_start || i == 0) {
                 ended_ = true;
-                return;
+                break;
             }
             dropping_line_ = true;
+            ctrl_z_at = find(raw, ++i, count, ctrl_z);
             continue;
         }
-        if (dropping_line_ && byte != lf) continue;
-        dropping_line_ = false;
+
         // A CR that ends the read goes out as it is; an LF that starts the
         // next one is the line end of the pair.
-        bool pair = byte == cr && i + 1 < count && raw[i + 1] == lf;
-        if (pair) {
-            byte = lf;
-            ++i;
-        }
-        chars_[length_] = byte;
+        bool pair = i + 1 < count && raw[i + 1] == lf;
+        chars_[length_] = pair ? lf : cr;
         from_pair_[length_] = pair;
         ++length_;
-        at_line_start_ = byte == lf;
+        pair_count_ += pair ? 1 : 0;
+        i += pair ? 2 : 1;
     }
+    if (length_ > 0) at_line_start_ = chars_[length_ - 1] == lf;
 }
 
 } // namespace console

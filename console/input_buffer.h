@@ -20,31 +20,43 @@ protected:
     ~ByteReader() = default;
 };
 
-class InputBuffer final : public Source {
+class InputBuffer {
 public:
     // On an interactive terminal a Ctrl-Z drops only the rest of its line,
     // keeping the line end, and ends the input where a line or a read
     // begins with it; elsewhere it ends the input for good.
     InputBuffer(ByteReader& reader, bool interactive) : reader_(reader), interactive_(interactive) {}
 
-    int peek() override;
-    void take() override;
-    void put_back(char c) override;
+    // Inline for the common case, a character waiting in the read-ahead and
+    // none given back; the rest is the slow path.
+    int peek() { return pushed_count_ == 0 && position_ < length_ ? chars_[position_] : peek_slow(); }
+    void take()
+    {
+        if (pushed_count_ == 0)
+            ++position_;
+        else
+            --pushed_count_;
+    }
+    void put_back(char c);
+    bool skip_whitespace();
 
     // Raw bytes behind the characters consumed so far: a CR LF read as one
     // line end counts two. A CR that ends one read is delivered at once, so
     // an LF that starts the next read is delivered too: one byte each.
-    std::uint64_t consumed_bytes() const { return consumed_; }
+    std::uint64_t consumed_bytes() const;
 
 private:
+    int peek_slow();
     bool refill();
-    void translate(const unsigned char* raw, std::size_t count);
+    void translate(std::size_t count);
 
     ByteReader& reader_;
     bool interactive_;
 
+    // Holds the raw bytes of a read, then, translated in place, its characters.
     unsigned char chars_[read_ahead_capacity];
     bool from_pair_[read_ahead_capacity]; // this LF stood for CR LF
+    std::size_t pair_count_ = 0;          // of this read's characters
     std::size_t length_ = 0;
     std::size_t position_ = 0;
 
@@ -55,7 +67,9 @@ private:
     bool ended_ = false;         // nothing more will be read
     bool dropping_line_ = false; // terminal: the rest of a line after a Ctrl-Z
     bool at_line_start_ = true;  // terminal: a Ctrl-Z here ends the input
-    std::uint64_t consumed_ = 0;
+    std::uint64_t consumed_before_read_ = 0; // raw bytes of the earlier reads' characters
 };
+
+static_assert(Source<InputBuffer>);
 
 } // namespace console

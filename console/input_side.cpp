@@ -5,19 +5,25 @@
 namespace console {
 namespace {
 
-template <typename Value>
-ReadStatus read_number(ScanOutcome (*scan)(Source&, Value&), Source& in, bool& stopped, Value& value)
+// A read that failed or met the end of input stops the side for good.
+ReadStatus settle(ScanOutcome outcome, bool& stopped)
 {
-    if (stopped) return ReadStatus::failed_unchanged;
-    ScanOutcome outcome = scan(in, value);
     if (outcome.stop_input) stopped = true;
     return outcome.status;
 }
 
 } // namespace
 
-ReadStatus InputSide::read_integer(std::int32_t& value) { return read_number(scan_integer, buffer_, stopped_, value); }
+ReadStatus InputSide::read_integer(std::int32_t& value)
+{
+    if (stopped_) return ReadStatus::failed_unchanged;
+    return settle(scan_integer(buffer_, value), stopped_);
+}
 
-ReadStatus InputSide::read_real(double& value) { return read_number(scan_real, buffer_, stopped_, value); }
+ReadStatus InputSide::read_real(double& value)
+{
+    if (stopped_) return ReadStatus::failed_unchanged;
+    return settle(scan_real(buffer_, value), stopped_);
+}
 
 } // namespace console

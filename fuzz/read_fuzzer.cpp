@@ -1,6 +1,7 @@
 // Arbitrary bytes as standard input, read by an arbitrary sequence of
 // whole-number and real-number reads, through the read-ahead and line-end
-// code the programs use.
+// code the programs use, checked against a plain byte-at-a-time model of
+// the same rules.
 //
 // Input layout: byte 0 bit 0 chooses an interactive terminal; bytes 1-8
 // choose the reads (bit i set: read i is a real); bytes 9-12 choose how many
@@ -17,7 +18,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -57,29 +60,133 @@ private:
     std::size_t reads_ = 0;
 };
 
-// Counts the characters a scanner takes beyond the leading whitespace.
-class CountingSource final : public console::Source {
+// The line-end and Ctrl-Z rules one byte at a time, and the whitespace skip
+// one character at a time: the plain model the read-ahead's runs must match.
+class ReferenceReadAhead {
 public:
-    explicit CountingSource(console::Source& inner) : inner_(inner) {}
+    ReferenceReadAhead(console::ByteReader& reader, bool interactive) : reader_(reader), interactive_(interactive) {}
 
-    int peek() override { return inner_.peek(); }
-    void take() override
+    int peek()
     {
-        int c = inner_.peek();
-        if (!(c == ' ' || (c >= '\t' && c <= '\r'))) ++number_characters;
+        if (!pushed_back_.empty()) return static_cast<unsigned char>(pushed_back_.back());
+        if (position_ == chars_.size() && !refill()) return console::end_of_input;
+        return chars_[position_];
+    }
+    void take()
+    {
+        if (!pushed_back_.empty()) {
+            pushed_back_.pop_back();
+            ++consumed_;
+            return;
+        }
+        consumed_ += from_pair_[position_] ? 2 : 1;
+        ++position_;
+    }
+    void put_back(char c)
+    {
+        require(pushed_back_.size() < console::put_back_limit);
+        pushed_back_.push_back(c);
+        --consumed_;
+    }
+    bool skip_whitespace()
+    {
+        while (console::is_whitespace(peek())) take();
+        return peek() != console::end_of_input;
+    }
+    std::uint64_t consumed_bytes() const { return consumed_; }
+
+private:
+    bool refill()
+    {
+        chars_.clear();
+        from_pair_.clear();
+        position_ = 0;
+        if (ended_) return false;
+        unsigned char raw[console::read_ahead_capacity];
+        long got = reader_.read(raw, sizeof raw);
+        for (long i = 0; i < got; ++i) {
+            unsigned char byte = raw[i];
+            if (byte == 26) {
+                if (!interactive_ || at_line_start_ || i == 0) {
+                    ended_ = true;
+                    break;
+                }
+                dropping_line_ = true;
+                continue;
+            }
+            if (dropping_line_ && byte != '\n') continue;
+            dropping_line_ = false;
+            bool pair = byte == '\r' && i + 1 < got && raw[i + 1] == '\n';
+            if (pair) {
+                byte = '\n';
+                ++i;
+            }
+            chars_.push_back(byte);
+            from_pair_.push_back(pair);
+            at_line_start_ = byte == '\n';
+        }
+        if (chars_.empty()) ended_ = true;
+        return !chars_.empty();
+    }
+
+    console::ByteReader& reader_;
+    bool interactive_;
+    std::vector<unsigned char> chars_;
+    std::vector<bool> from_pair_;
+    std::size_t position_ = 0;
+    std::string pushed_back_;
+    bool ended_ = false;
+    bool dropping_line_ = false;
+    bool at_line_start_ = true;
+    std::uint64_t consumed_ = 0;
+};
+
+// Counts the characters a scanner takes beyond the leading whitespace.
+template <console::Source Inner>
+class CountingSource {
+public:
+    explicit CountingSource(Inner& inner) : inner_(inner) {}
+
+    int peek() { return inner_.peek(); }
+    void take()
+    {
+        if (!console::is_whitespace(inner_.peek())) ++number_characters;
         inner_.take();
     }
-    void put_back(char c) override
+    void put_back(char c)
     {
         --number_characters;
         inner_.put_back(c);
     }
+    bool skip_whitespace() { return inner_.skip_whitespace(); }
 
     long number_characters = 0;
 
 private:
-    console::Source& inner_;
+    Inner& inner_;
 };
+
+// Every character the read-ahead delivers, and the raw bytes behind them,
+// are the model's, whatever the reads' sizes.
+void check_delivery(const std::uint8_t* input, std::size_t size, const std::uint8_t* chunk_sizes, bool interactive)
+{
+    FuzzReader reader(input, size, chunk_sizes);
+    console::InputBuffer buffer(reader, interactive);
+    FuzzReader model_reader(input, size, chunk_sizes);
+    ReferenceReadAhead model(model_reader, interactive);
+    for (int step = 0;; ++step) {
+        // Now and then the bulk skip, otherwise one character.
+        if (step % 3 == 0) {
+            require(buffer.skip_whitespace() == model.skip_whitespace());
+        }
+        int c = buffer.peek();
+        require(c == model.peek());
+        require(buffer.consumed_bytes() == model.consumed_bytes());
+        if (c == console::end_of_input) break;
+        buffer.take();
+        model.take();
+    }
+}
 
 bool is_subnormal(double x) { return x != 0.0 && std::fabs(x) < std::numeric_limits<double>::min(); }
 
@@ -114,13 +221,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t input_size = size - 13;
     check_real_text(std::string_view(reinterpret_cast<const char*>(input), input_size));
 
+    check_delivery(input, input_size, chunk_sizes, interactive);
+
     // The production path.
     FuzzReader reader(input, input_size, chunk_sizes);
     console::InputSide side(reader, interactive);
-    // The same read-ahead under the bare scanners, counting characters.
+    // The bare scanners over the plain model, counting characters.
     FuzzReader twin_reader(input, input_size, chunk_sizes);
-    console::InputBuffer twin_buffer(twin_reader, interactive);
-    CountingSource counting(twin_buffer);
+    ReferenceReadAhead twin(twin_reader, interactive);
+    CountingSource counting(twin);
     bool twin_stopped = false;
 
     for (int i = 0; i < 64; ++i) {
@@ -164,6 +273,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         require(status == twin_status);
         require(side.stopped() == twin_stopped);
+        require(side.consumed_bytes() == twin.consumed_bytes());
 
         // A stopped side fails every read at once and consumes nothing.
         if (was_stopped) {

@@ -170,11 +170,53 @@ TEST(InputBuffer, CtrlZOnATerminalDropsTheRestOfItsLine)
         {{"1\x1a", "34", "\n5\n"}, "1"},
         // A pair split after its CR is still one line end.
         {{"1\r", "\n\x1a" "5\n"}, "1\r\n"},
+        {{"7\r\n\x1a" "8\n"}, "7\n"},
+        // A lone CR ends no line, so a Ctrl-Z behind it drops.
+        {{"7\r\x1a" "8\n9\n"}, "7\r\n9\n"},
+        // Further Ctrl-Zs inside a dropped line are dropped with it, in
+        // the same read and in a later one.
+        {{"1\x1a" "2\x1a" "3\r\n4\n"}, "1\n4\n"},
+        {{"1\x1a" "2", "3\x1a" "4\r\n5\n"}, "1\n5\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.chunks));
         EXPECT_EQ(deliver(c.chunks, true), c.delivered);
     }
+}
+
+TEST(InputBuffer, SkipsWhitespaceAcrossReads)
+{
+    const struct {
+        std::vector<std::string> chunks;
+        bool found;
+        int next;
+        std::uint64_t consumed;
+    } cases[] = {
+        // chunks                        found  next           consumed
+        {{" \t\r\n", "\v\f 7 "}, true, '7', 7},
+        {{std::string(512, ' '), std::string(512, '\n'), "\r\n-"}, true, '-', 1026},
+        {{"\r", "\n\r\n\r5"}, true, '5', 5},
+        {{"   "}, false, end_of_input, 3},
+        {{" \x1a 5"}, false, end_of_input, 1},
+        {{"", " 5"}, false, end_of_input, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.chunks));
+        ChunkReader reader(c.chunks);
+        InputBuffer in(reader, false);
+        EXPECT_EQ(in.skip_whitespace(), c.found);
+        EXPECT_EQ(in.peek(), c.next);
+        EXPECT_EQ(in.consumed_bytes(), c.consumed);
+    }
+
+    // A character given back is looked at first, and stays.
+    ChunkReader reader({"1e 2"});
+    InputBuffer in(reader, false);
+    double value = 0;
+    scan_real(in, value);
+    EXPECT_TRUE(in.skip_whitespace());
+    EXPECT_EQ(in.peek(), 'e');
+    EXPECT_EQ(in.consumed_bytes(), 1u);
 }
 
 TEST(InputBuffer, EndOfInputIsFinal)
