@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the console layer and the programs cost: corvel's fill against its
 // whole run, the reads and the real-number text on in-memory input, and
 // whole runs of braxen and mulvar on large inputs. whole_runs.sh sets whole

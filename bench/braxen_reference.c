@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* What braxen's whole run is measured against: the same system calls (one
    read of at most 512 bytes whenever the bytes read are used up, one write
    per line) with strtod for the numbers and "%.6g" for the result. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Runs a program and its reference alternately, A B A B, each with standard
    input from its own file and standard output to /dev/null, and prints the
    medians of wall time, CPU time and peak memory of both and their ratios.

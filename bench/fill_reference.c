@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* What corvel's whole run is measured against: the same fill with one plain
    trial division at a time, then one read and one write. */
 #include <stdio.h>

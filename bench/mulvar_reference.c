@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* What mulvar's whole run is measured against: the same reads of at most
    512 bytes, a plain loop over the whitespace, then the two numbers, one
    write per line. */

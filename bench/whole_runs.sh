@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole runs of the optimised programs against their references in C, each
 # pair run alternately (A B A B) in one go; prints the medians and ratios
 # that BENCHMARKS.md quotes. Takes about a minute.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "braxen/braxen.h"
 
 #include "console/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // braxen: asks for a number of repetitions, then in each one for a value d
 // and a percentage, and writes the negated percentage of d.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The programs use the C++ runtime only for number conversions, yet loading
 # it as a shared library takes most of a tiny run's start and a third of its
 # memory. Off by default: a distribution's package links the shared runtime,

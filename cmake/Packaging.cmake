@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The programs' install rules and the Debian packages: console-programs (the
 # programs, their manual pages) and libconsole-dev (the library for building).
 install(TARGETS corvel braxen mulvar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layer's state for the life of the process, and the six operations.
 #include "console/console.h"
 

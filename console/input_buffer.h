@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The read-ahead of standard input: raw reads of at most 512 bytes, CR LF
 // turned into LF, and the Ctrl-Z rules.
 #pragma once

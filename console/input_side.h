@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input side of the layer: the read-ahead and its condition, open until
 // a read fails or meets the end of input, then stopped for good.
 #pragma once

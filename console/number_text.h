@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of numbers on output. Both formatters write into the caller's
 // buffer and return the length; nothing is zero-terminated.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pending output: 512 bytes that leave only when flushed, every LF
 // turned into CR LF on the way.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operating system's side of the two standard streams. One file per
 // platform implements this; nothing else in the layer makes system calls.
 #pragma once

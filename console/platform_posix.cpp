@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard input and output on POSIX systems, through plain descriptors.
 #include "platform.h"
 #include "posix_calls.h"

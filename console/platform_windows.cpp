@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard input and output on Windows, through the console and file
 // handles; both descriptors in binary mode, so that the layer alone
 // translates line ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system calls of the POSIX platform file, in one table that a unit test
 // can fill with its own answers: an interrupted call, a short write or a
 // full disk, which real descriptors give only by chance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The taking rules of the two read operations, over any Source: which
 // characters a number may have, where it ends, what a failed read stores.
 #pragma once

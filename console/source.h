@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the number scanners pull characters from: the read-ahead of standard
 // input in the programs, a plain string in the tests. The scanners are
 // templates on their source, so every character costs a direct call the

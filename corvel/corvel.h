@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // corvel: a table of the primes p = 2q + 1 whose q is prime too, for q from
 // 2 below 35000, and the entry at the position read from standard input.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "corvel/corvel.h"
 
 #include <gtest/gtest.h>

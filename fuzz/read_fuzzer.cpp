@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as standard input, read by an arbitrary sequence of
 // whole-number and real-number reads, through the read-ahead and line-end
 // code the programs use, checked against a plain byte-at-a-time model of

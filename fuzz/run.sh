@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets, replays their seeds, and runs each for SECONDS
 # (default 60) from the committed seeds; any finding fails the run and leaves
 # its input in build/fuzz/findings/ as <target>-crash-*, -leak-* or -timeout-*.

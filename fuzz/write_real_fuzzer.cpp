@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary 64-bit patterns through the real-number text: the text must
 // follow its grammar and, read back, lie within what the two roundings
 // (18 digits to 17, then 17 to 6 by the seventh digit) allow. The first 18

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mulvar/mulvar.h"
 
 #include "console/console.h"

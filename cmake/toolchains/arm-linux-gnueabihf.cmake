@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 32-bit Arm, hard-float.
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(cross_triple arm-linux-gnueabihf)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Linux on another processor with Debian's cross compiler for
 # `cross_triple`; programs and tests run under qemu's user-mode emulation.
 # Each per-target file sets the triple and the processor, then includes this.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Windows with Debian's mingw-w64 for `cross_triple`, linked statically so
 # that each program needs no DLL beyond the system's own. Each per-target
 # file sets the triple and the processor, then includes this.

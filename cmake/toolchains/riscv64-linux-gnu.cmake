@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 64-bit RISC-V.
 set(CMAKE_SYSTEM_PROCESSOR riscv64)
 set(cross_triple riscv64-linux-gnu)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # big-endian s390x.
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(cross_triple s390x-linux-gnu)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/input_buffer.h"
 #include "console/scan.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows platform file run under the whole layer, over the scripted
 // stand-in of the Windows calls: console, file and pipe input, the end of
 // input, short and failing writes, the hand-back of a disk file's position

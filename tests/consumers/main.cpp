@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Adds two whole numbers read in the console layer's syntax.
 #include <console/console.h>
 

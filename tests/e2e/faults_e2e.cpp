@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad input and platform faults: every run ends by itself, is never killed
 // by a signal, exits with the status the rules give, and writes exactly the
 // output the rules give.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program and writes the most memory it held at once, in KiB, to a
 // file. Started from a small process, so the figure is the program's own
 // and not that of a large test process it was forked from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a built program for real, with standard input from a regular file, a
 // pipe or a pseudo-terminal, and captures exactly the bytes it wrote.
 #pragma once

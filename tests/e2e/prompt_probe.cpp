@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A tiny program over the console layer for what no real program does:
 // a prompt with no line end before a read, and text longer than the
 // pending buffer.

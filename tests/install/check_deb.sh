@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages, checks their fields and contents, runs lintian
 # on them (no error and no warning may remain), unpacks them into a scratch
 # root and runs the programs from there.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs a build into a scratch prefix, checks that exactly the programs,
 # their manual pages, the packages' documents and the console library's
 # headers and packages land there, and that each component holds its part.

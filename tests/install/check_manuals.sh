@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every manual page renders without a single warning and has the usual sections.
 # Usage: check_manuals.sh PAGE...
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs the three programs on random inputs, from a file and from a pipe,
 and compares their exact output bytes and exit status with an independent
 model of the reading, arithmetic and writing rules, built on exact rational

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Watches the programs' reads of standard input and writes to standard
 output with strace: reads of at most 512 bytes, one write per output line,
 no line split over two writes, and every prompt out before the read that

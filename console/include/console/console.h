@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console layer: the only code that touches standard input and standard
 // output. Numbers are read and written in one fixed syntax, line ends are
 // CR LF on both sides, and output leaves the process only at fixed moments.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fake.h"
 
 #include "io.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted fake behind the stand-in calls of windows.h and io.h: what
 // each standard handle is, what its reads return and how its writes go, and
 // a record of what the calls did.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runtime's descriptor calls the Windows platform file makes, for the
 // stand-in in windows.h. On Windows _O_BINARY comes from fcntl.h and
 // _fileno from stdio.h; here the system's own fcntl.h and stdio.h are the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stand-in for the few Windows calls and types the Windows platform file
 // uses, so that file compiles and runs on Linux in a unit test. Each call
 // behaves as its documentation describes, over a scripted fake (fake.h);
