@@ -84,15 +84,23 @@ struct Medians {
 
 static struct Medians medians(struct Runs* runs, int count)
 {
-    struct Medians m = {median(runs->wall_ms, count), median(runs->user_ms, count), median(runs->system_ms, count),
-                        median(runs->cpu_ms, count), median(runs->peak_kib, count)};
+    struct Medians m = {median(runs->wall_ms, count),
+                        median(runs->user_ms, count),
+                        median(runs->system_ms, count),
+                        median(runs->cpu_ms, count),
+                        median(runs->peak_kib, count)};
     return m;
 }
 
 static void print(const char* name, struct Medians m)
 {
-    printf("%-9s wall %9.3f ms  user %9.3f ms  sys %9.3f ms  cpu %9.3f ms  peak %6.0f KiB\n", name, m.wall_ms,
-           m.user_ms, m.system_ms, m.cpu_ms, m.peak_kib);
+    printf("%-9s wall %9.3f ms  user %9.3f ms  sys %9.3f ms  cpu %9.3f ms  peak %6.0f KiB\n",
+           name,
+           m.wall_ms,
+           m.user_ms,
+           m.system_ms,
+           m.cpu_ms,
+           m.peak_kib);
 }
 
 /* 0 where the reference took no measurable time: the kernel reports no
@@ -121,8 +129,10 @@ int main(int argc, char** argv)
     print("program", program);
     print("reference", reference);
     printf("ratio     wall %9.3f     user %9.3f     sys %9.3f     cpu %9.3f     peak %6.2f\n",
-           ratio(program.wall_ms, reference.wall_ms), ratio(program.user_ms, reference.user_ms),
-           ratio(program.system_ms, reference.system_ms), ratio(program.cpu_ms, reference.cpu_ms),
+           ratio(program.wall_ms, reference.wall_ms),
+           ratio(program.user_ms, reference.user_ms),
+           ratio(program.system_ms, reference.system_ms),
+           ratio(program.cpu_ms, reference.cpu_ms),
            ratio(program.peak_kib, reference.peak_kib));
     return 0;
 }

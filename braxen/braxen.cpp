@@ -88,7 +88,7 @@ Scaled product(Scaled a, Scaled b)
     std::uint64_t b_low = b.significand & 0xFFFFFFFFu, b_high = b.significand >> 32;
     std::uint64_t low = a_low * b_low;
     std::uint64_t middle = a_high * b_low + a_low * b_high + (low >> 32); // below 2^54
-    std::uint64_t high = a_high * b_high + (middle >> 32);                 // below 2^42
+    std::uint64_t high = a_high * b_high + (middle >> 32);                // below 2^42
     low = (middle << 32) | (low & 0xFFFFFFFFu);
     // Both significands are at least 2^52, so the product is at least 2^104
     // and `high` holds its top 41 or 42 bits. Bring the top 64 bits into one

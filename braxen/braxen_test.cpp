@@ -20,8 +20,7 @@ struct ShareCase {
     std::uint64_t share; // the bits expected
 };
 
-template <std::size_t count>
-void expect_shares(const ShareCase (&cases)[count])
+template <std::size_t count> void expect_shares(const ShareCase (&cases)[count])
 {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.d << " % " << c.percentage);
@@ -80,15 +79,15 @@ TEST(Share, RoundsOnceWhereExtendedPrecisionWouldRoundTwice)
     // they fail on any build that lets the processor's extended precision in.
     const ShareCase cases[] = {
         // d, percentage, share's bits               // bits after two roundings
-        {-30575928571428.566, 0.07, 0xC213EEE89ABFFFFF}, // 0xC213EEE89AC00000
-        {-884002.1505, 43.0, 0xC1173363B2E87D2D},        // 0xC1173363B2E87D2C
-        {-711490.0, 114.2, 0xC128CBD328F5C28F},          // 0xC128CBD328F5C290
-        {402984.0426, 198.619, 0x41286D25C04AEEDD},      // 0x41286D25C04AEEDE
-        {221839.087, 11.79, 0x40D98AB503CE563A},         // 0x40D98AB503CE5639
-        {-697403.2, 2.4, 0xC0D0586B50B0F27C},            // 0xC0D0586B50B0F27B
-        {-606587.7, 97.0, 0xC121F4CC2353F7CF},           // 0xC121F4CC2353F7CE
-        {-8.602891528507622e-209, 1.020945075827715e-18, 0x90954E5B28486226},   // 0x90954E5B28486227
-        {8.954178849140114e+289, 1.7108284528077358e-18, 0x780732A09329E460},   // 0x780732A09329E461
+        {-30575928571428.566, 0.07, 0xC213EEE89ABFFFFF},                         // 0xC213EEE89AC00000
+        {-884002.1505, 43.0, 0xC1173363B2E87D2D},                                // 0xC1173363B2E87D2C
+        {-711490.0, 114.2, 0xC128CBD328F5C28F},                                  // 0xC128CBD328F5C290
+        {402984.0426, 198.619, 0x41286D25C04AEEDD},                              // 0x41286D25C04AEEDE
+        {221839.087, 11.79, 0x40D98AB503CE563A},                                 // 0x40D98AB503CE5639
+        {-697403.2, 2.4, 0xC0D0586B50B0F27C},                                    // 0xC0D0586B50B0F27B
+        {-606587.7, 97.0, 0xC121F4CC2353F7CF},                                   // 0xC121F4CC2353F7CE
+        {-8.602891528507622e-209, 1.020945075827715e-18, 0x90954E5B28486226},    // 0x90954E5B28486227
+        {8.954178849140114e+289, 1.7108284528077358e-18, 0x780732A09329E460},    // 0x780732A09329E461
         {-5.251025548968968e-274, -1.1275081095433737e+282, 0x415695CF78F3D374}, // 0x415695CF78F3D375
         // Into the subnormal range: two roundings before the last one.
         {-2.5116880981760014e-155, 6.4853633613391715e-152, 0x800BB6944CB150C2}, // 0x800BB6944CB150C1

@@ -16,18 +16,12 @@ namespace {
 
 class StandardInput final : public ByteReader {
 public:
-    long read(unsigned char* buffer, std::size_t capacity) override
-    {
-        return platform::read_input(buffer, capacity);
-    }
+    long read(unsigned char* buffer, std::size_t capacity) override { return platform::read_input(buffer, capacity); }
 };
 
 class StandardOutput final : public ByteWriter {
 public:
-    WriteOutcome write(const char* bytes, std::size_t count) override
-    {
-        return platform::write_output(bytes, count);
-    }
+    WriteOutcome write(const char* bytes, std::size_t count) override { return platform::write_output(bytes, count); }
 };
 
 StandardInput standard_input;
@@ -108,8 +102,7 @@ int run(const char* name, int (*entry)())
 
     output.flush();
     bool handed_back = !input || input_start_position < 0 ||
-                       platform::set_input_file_position(input_start_position +
-                                                         static_cast<std::int64_t>(input->consumed_bytes()));
+        platform::set_input_file_position(input_start_position + static_cast<std::int64_t>(input->consumed_bytes()));
 
     // A reader that left chose to stop; any other lost output must not pass
     // for success.

@@ -65,9 +65,9 @@ private:
     char pushed_back_[put_back_limit];
     std::size_t pushed_count_ = 0;
 
-    bool ended_ = false;         // nothing more will be read
-    bool dropping_line_ = false; // terminal: the rest of a line after a Ctrl-Z
-    bool at_line_start_ = true;  // terminal: a Ctrl-Z here ends the input
+    bool ended_ = false;                     // nothing more will be read
+    bool dropping_line_ = false;             // terminal: the rest of a line after a Ctrl-Z
+    bool at_line_start_ = true;              // terminal: a Ctrl-Z here ends the input
     std::uint64_t consumed_before_read_ = 0; // raw bytes of the earlier reads' characters
 };
 

@@ -187,7 +187,8 @@ LeadingDigits leading_digits_exact(double magnitude)
 {
     // The exact decimal expansion, as "d.ddd...e+XX".
     char exact[exact_precision + 16];
-    char* end = std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::scientific, exact_precision).ptr;
+    char* end =
+        std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::scientific, exact_precision).ptr;
     char* mark = static_cast<char*>(std::memchr(exact, 'e', static_cast<std::size_t>(end - exact)));
     LeadingDigits leading{static_cast<std::uint64_t>(exact[0] - '0'), 0};
     for (const char* digit = exact + 2; digit < exact + 19; ++digit)

@@ -62,10 +62,7 @@ long read_input(unsigned char* buffer, std::size_t capacity)
     }
 }
 
-WriteOutcome write_output(const char* bytes, std::size_t count)
-{
-    return write_all(STDOUT_FILENO, bytes, count);
-}
+WriteOutcome write_output(const char* bytes, std::size_t count) { return write_all(STDOUT_FILENO, bytes, count); }
 
 bool input_is_terminal() { return posix_calls.isatty(STDIN_FILENO) == 1; }
 

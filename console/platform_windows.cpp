@@ -53,10 +53,7 @@ long read_input(unsigned char* buffer, std::size_t capacity)
     return static_cast<long>(got);
 }
 
-WriteOutcome write_output(const char* bytes, std::size_t count)
-{
-    return write_all(output_handle(), bytes, count);
-}
+WriteOutcome write_output(const char* bytes, std::size_t count) { return write_all(output_handle(), bytes, count); }
 
 bool input_is_terminal()
 {

@@ -114,8 +114,8 @@ double real_from_text(std::string_view text)
 {
     DecimalNumber number = parse_decimal(text);
     if (number.digit_count == 0) return number.negative && number.end > 0 ? -0.0 : 0.0;
-    const double infinity = number.negative ? -std::numeric_limits<double>::infinity()
-                                            : std::numeric_limits<double>::infinity();
+    const double infinity =
+        number.negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     if (number.first_digit_power > overflow_power) return infinity;
     if (number.first_digit_power < underflow_power) return 0.0;
 

@@ -27,10 +27,8 @@ struct ScanOutcome {
 
 // Defined at the end of this file, so each peek and take is inlined into
 // the scanner for the read-ahead and for a string alike.
-template <Source In>
-ScanOutcome scan_integer(In& in, std::int32_t& value);
-template <Source In>
-ScanOutcome scan_real(In& in, double& value);
+template <Source In> ScanOutcome scan_integer(In& in, std::int32_t& value);
+template <Source In> ScanOutcome scan_real(In& in, double& value);
 
 // Enough significant digits to round any text exactly: no double, and no
 // point halfway between two doubles, has more than 769 of them, so the
@@ -77,8 +75,7 @@ constexpr std::int32_t saturate(std::uint64_t magnitude, bool negative)
     return magnitude > max ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(magnitude);
 }
 
-template <Source In>
-ScanOutcome scan_integer(In& in, std::int32_t& value)
+template <Source In> ScanOutcome scan_integer(In& in, std::int32_t& value)
 {
     if (!in.skip_whitespace()) return {ReadStatus::failed_unchanged, true};
 
@@ -132,8 +129,7 @@ ScanOutcome scan_integer(In& in, std::int32_t& value)
     return {ReadStatus::ok, met_end};
 }
 
-template <Source In>
-ScanOutcome scan_real(In& in, double& value)
+template <Source In> ScanOutcome scan_real(In& in, double& value)
 {
     if (!in.skip_whitespace()) return {ReadStatus::failed_unchanged, true};
 

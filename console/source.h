@@ -21,10 +21,7 @@ inline constexpr int end_of_input = -1;
 inline constexpr std::size_t put_back_limit = 28;
 
 // Tab, line feed, vertical tab, form feed, carriage return, space.
-constexpr bool is_whitespace(int c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+constexpr bool is_whitespace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // What a scanner needs of its source:
 // - peek(): the next character (0 to 255) without consuming it, or
@@ -38,21 +35,23 @@ constexpr bool is_whitespace(int c)
 // - skip_whitespace(): consumes leading whitespace, false when the input
 //   ends first.
 template <typename S>
-concept Source = requires(S& source, char c) {
-    { source.peek() } -> std::same_as<int>;
+concept Source = requires(S& source, char c)
+{
+    {
+        source.peek()
+        } -> std::same_as<int>;
     source.take();
     source.put_back(c);
-    { source.skip_whitespace() } -> std::same_as<bool>;
+    {
+        source.skip_whitespace()
+        } -> std::same_as<bool>;
 };
 
 class StringSource {
 public:
     explicit StringSource(std::string_view text) : text_(text) {}
 
-    int peek() const
-    {
-        return position_ < text_.size() ? static_cast<unsigned char>(text_[position_]) : end_of_input;
-    }
+    int peek() const { return position_ < text_.size() ? static_cast<unsigned char>(text_[position_]) : end_of_input; }
     void take() { ++position_; }
     void put_back(char)
     {

@@ -74,7 +74,8 @@ TEST(FillTable, MatchesTheFillOneDivisorAtATime)
     expected[0] = 5.0;
     int count = 1;
     for (int q = 2; q < 35000 && count < table_size; ++q) {
-        if (has_divisor_one_at_a_time(q) == 0 && has_divisor_one_at_a_time(2 * q + 1) == 0) expected[count++] = 2 * q + 1;
+        if (has_divisor_one_at_a_time(q) == 0 && has_divisor_one_at_a_time(2 * q + 1) == 0)
+            expected[count++] = 2 * q + 1;
     }
     ASSERT_EQ(count, table_size);
 

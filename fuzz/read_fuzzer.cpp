@@ -143,8 +143,7 @@ private:
 };
 
 // Counts the characters a scanner takes beyond the leading whitespace.
-template <console::Source Inner>
-class CountingSource {
+template <console::Source Inner> class CountingSource {
 public:
     explicit CountingSource(Inner& inner) : inner_(inner) {}
 

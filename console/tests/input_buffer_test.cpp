@@ -145,8 +145,8 @@ TEST(InputBuffer, ReadsAtMost512BytesAndOnlyWhenAllAreConsumed)
 
 TEST(InputBuffer, CtrlZEndsAFileOrPipeForGood)
 {
-    EXPECT_EQ(deliver({"12\x1a" "34\n", "56\n"}), "12");
-    EXPECT_EQ(deliver({"\x1a" "5"}), "");
+    EXPECT_EQ(deliver({"12\03234\n", "56\n"}), "12");
+    EXPECT_EQ(deliver({"\0325"}), "");
     EXPECT_EQ(deliver({"1\r", "\x1a\n"}), "1\r");
 }
 
@@ -158,26 +158,26 @@ TEST(InputBuffer, CtrlZOnATerminalDropsTheRestOfItsLine)
     } cases[] = {
         // chunks (one per typed read)          delivered
         // The line end stays, so a number before the Ctrl-Z ends there.
-        {{"12\x1a" "34\r\n", "56\r\n"}, "12\n56\n"},
-        {{"12\x1a" "34", "more\r\n", "5\n"}, "12\n5\n"},
+        {{"12\03234\r\n", "56\r\n"}, "12\n56\n"},
+        {{"12\03234", "more\r\n", "5\n"}, "12\n5\n"},
         {{"7\n", "\x1a\n", "8\n"}, "7\n"},
         {{"7\n\x1a\n8\n"}, "7\n"},
-        {{"\x1a" "9\n", "8\n"}, ""},
+        {{"\0329\n", "8\n"}, ""},
         {{"1\x1a\r\n", "\x1a\r\n", "2\n"}, "1\n"},
         // A read that begins with Ctrl-Z ends the input, also in mid-line.
-        {{"3   ", "\x1a" "9\n", "7\n"}, "3   "},
+        {{"3   ", "\0329\n", "7\n"}, "3   "},
         {{"5", "\x1a\n", "7\n"}, "5"},
         // A read that delivers nothing ends the input: here all of it dropped.
         {{"1\x1a", "34", "\n5\n"}, "1"},
         // A pair split after its CR is still one line end.
-        {{"1\r", "\n\x1a" "5\n"}, "1\r\n"},
-        {{"7\r\n\x1a" "8\n"}, "7\n"},
+        {{"1\r", "\n\0325\n"}, "1\r\n"},
+        {{"7\r\n\0328\n"}, "7\n"},
         // A lone CR ends no line, so a Ctrl-Z behind it drops.
-        {{"7\r\x1a" "8\n9\n"}, "7\r\n9\n"},
+        {{"7\r\0328\n9\n"}, "7\r\n9\n"},
         // Further Ctrl-Zs inside a dropped line are dropped with it, in
         // the same read and in a later one.
-        {{"1\x1a" "2\x1a" "3\r\n4\n"}, "1\n4\n"},
-        {{"1\x1a" "2", "3\x1a" "4\r\n5\n"}, "1\n5\n"},
+        {{"1\0322\0323\r\n4\n"}, "1\n4\n"},
+        {{"1\0322", "3\0324\r\n5\n"}, "1\n5\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.chunks));

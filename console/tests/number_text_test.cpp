@@ -191,9 +191,13 @@ TEST(LeadingDigits, FastPathAgreesWithTheExactExpansion)
 {
     std::vector<double> magnitudes;
     for (int binary_power = -34; binary_power <= 60; ++binary_power) {
-        for (std::uint64_t fraction : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{0x5555555555555},
-                                       std::uint64_t{0xFFFFFFFFFFFFE}, std::uint64_t{0xFFFFFFFFFFFFF}}) {
-            magnitudes.push_back(std::bit_cast<double>(static_cast<std::uint64_t>(binary_power + 1023) << 52 | fraction));
+        for (std::uint64_t fraction : {std::uint64_t{0},
+                                       std::uint64_t{1},
+                                       std::uint64_t{0x5555555555555},
+                                       std::uint64_t{0xFFFFFFFFFFFFE},
+                                       std::uint64_t{0xFFFFFFFFFFFFF}}) {
+            magnitudes.push_back(
+                std::bit_cast<double>(static_cast<std::uint64_t>(binary_power + 1023) << 52 | fraction));
         }
     }
     for (int power = -11; power <= 19; ++power) {

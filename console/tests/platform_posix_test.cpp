@@ -51,8 +51,7 @@ Answer next(Call call)
 }
 
 // The result of a scripted call that succeeds with `result`.
-template <typename Result>
-Result answer_with(const Answer& answer, Result result)
+template <typename Result> Result answer_with(const Answer& answer, Result result)
 {
     if (answer.error == 0) return result;
     errno = answer.error;
@@ -127,13 +126,15 @@ TEST_F(PosixCallsTest, AWriteGoesOnUntilEveryByteIsTakenOrItFails)
         WriteOutcome outcome;
         std::string arrived;
     } cases[] = {
-        // what                         answers                                                    outcome                     arrived
+        // what                         answers                                                    outcome arrived
         {"at once", {takes(5)}, WriteOutcome::written, "hello"},
         {"interrupted, then taken", {fails(Call::write, EINTR), takes(5)}, WriteOutcome::written, "hello"},
         {"a short write, then the rest", {takes(2), takes(1), takes(2)}, WriteOutcome::written, "hello"},
         {"not ready, then ready", {fails(Call::write, EAGAIN), ready(), takes(5)}, WriteOutcome::written, "hello"},
-        {"the wait interrupted", {fails(Call::write, EAGAIN), fails(Call::poll, EINTR), ready(), takes(5)},
-         WriteOutcome::written, "hello"},
+        {"the wait interrupted",
+         {fails(Call::write, EAGAIN), fails(Call::poll, EINTR), ready(), takes(5)},
+         WriteOutcome::written,
+         "hello"},
         {"the reader left", {takes(2), fails(Call::write, EPIPE)}, WriteOutcome::reader_gone, "he"},
         {"a full disk", {fails(Call::write, ENOSPC)}, WriteOutcome::failed, ""},
         {"an I/O error", {takes(3), fails(Call::write, EIO)}, WriteOutcome::failed, "hel"},
@@ -205,7 +206,8 @@ TEST_F(PosixCallsDeathTest, AFailedHandBackFailsTheRun)
     answer({seeks_to(0), delivers("4 "), seeks_to(1)});
     EXPECT_EXIT(std::exit(console::run("probe", read_one_number)), testing::ExitedWithCode(0), "^$");
     answer({seeks_to(0), delivers("4 "), fails(Call::lseek, EIO)});
-    EXPECT_EXIT(std::exit(console::run("probe", read_one_number)), testing::ExitedWithCode(1),
+    EXPECT_EXIT(std::exit(console::run("probe", read_one_number)),
+                testing::ExitedWithCode(1),
                 "^probe: standard input could not be left just after the last character read\n$");
 }
 

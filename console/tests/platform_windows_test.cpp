@@ -14,10 +14,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -98,71 +98,94 @@ const std::string lost_output = "probe: output was lost: standard output could n
 
 Input console_typing(std::vector<Read> lines) { return {.device = Device::console, .reads = std::move(lines)}; }
 Input pipe_giving(std::vector<Read> reads) { return {.device = Device::pipe, .reads = std::move(reads)}; }
-Input disk_file(std::string contents, std::int64_t start) { return {.device = Device::disk, .file = contents, .start = start}; }
+Input disk_file(std::string contents, std::int64_t start)
+{
+    return {.device = Device::disk, .file = contents, .start = start};
+}
 
 // Each row runs `entry` under console::run over its script; a console reads
 // one typed line per call.
 const Case cases[] = {
     // Console input.
-    {"ConsolePromptIsWrittenBeforeTheReadWaits", prompt_then_echo,
+    {"ConsolePromptIsWrittenBeforeTheReadWaits",
+     prompt_then_echo,
      {.in = console_typing({{"42\r\n"}})},
      {.output = "n? 42", .calls = "write 3, read 512, write 2"}},
-    {"ConsoleTypedLinesEndingInCrLf", echo_integers,
+    {"ConsoleTypedLinesEndingInCrLf",
+     echo_integers,
      {.in = console_typing({{"12\r\n"}, {"34 56\r\n"}, {"\x1a\r\n"}, {"78\r\n"}})},
      {.output = "12\r\n34\r\n56\r\n", .calls = "read 512, write 4, read 512, write 4, write 4, read 512"}},
-    {"CharacterDeviceThatIsNoConsoleEndsAtCtrlZForGood", echo_integers,
+    {"CharacterDeviceThatIsNoConsoleEndsAtCtrlZForGood",
+     echo_integers,
      {.in = {.device = Device::character, .reads = {{"1 2\x1a 3\r\n"}, {"4\r\n"}}}},
      {.output = "1\r\n2\r\n", .calls = "read 512, write 3, write 3"}},
 
     // Ctrl-Z on a console, a read that delivers nothing, and the size of
     // every read.
-    {"ConsoleLineBeginningWithCtrlZEndsTheInput", echo_integers,
-     {.in = console_typing({{"7\r\n"}, {"\x1a" "8\r\n"}, {"9\r\n"}})},
+    {"ConsoleLineBeginningWithCtrlZEndsTheInput",
+     echo_integers,
+     {.in = console_typing({{"7\r\n"}, {"\0328\r\n"}, {"9\r\n"}})},
      {.output = "7\r\n", .calls = "read 512, write 3, read 512"}},
-    {"ConsoleCtrlZMidLineDropsTheRestButKeepsTheLineEnd", echo_integers,
-     {.in = console_typing({{"12\x1a" "34\r\n"}, {"56\r\n"}, {"\x1a\r\n"}})},
+    {"ConsoleCtrlZMidLineDropsTheRestButKeepsTheLineEnd",
+     echo_integers,
+     {.in = console_typing({{"12\03234\r\n"}, {"56\r\n"}, {"\x1a\r\n"}})},
      {.output = "12\r\n56\r\n", .calls = "read 512, write 4, read 512, write 4, read 512"}},
-    {"ConsoleReadDeliveringNothingEndsTheInput", echo_integers,
+    {"ConsoleReadDeliveringNothingEndsTheInput",
+     echo_integers,
      {.in = console_typing({{"5\r\n"}, {""}, {"6\r\n"}})},
      {.output = "5\r\n", .calls = "read 512, write 3, read 512"}},
-    {"PipeReadDeliveringNothingEndsTheInput", echo_integers,
+    {"PipeReadDeliveringNothingEndsTheInput",
+     echo_integers,
      {.in = pipe_giving({{"5 "}, {""}, {"6"}})},
      {.output = "5\r\n", .calls = "read 512, write 3, read 512"}},
-    {"PipeLineEndSplitAcrossReadsEveryReadAsksFor512", echo_integers,
+    {"PipeLineEndSplitAcrossReadsEveryReadAsksFor512",
+     echo_integers,
      {.in = pipe_giving({{"12 \r"}, {"\n34\r\n"}, broken_pipe})},
      {.output = "12\r\n34\r\n", .calls = "read 512, write 4, read 512, write 4, read 512"}},
 
     // Pipe input.
-    {"PipeDataThenBrokenPipeIsTheEndOfInput", echo_integers,
+    {"PipeDataThenBrokenPipeIsTheEndOfInput",
+     echo_integers,
      {.in = pipe_giving({{"1 2\r\n3"}, broken_pipe, {"4\r\n"}})},
      {.output = "1\r\n2\r\n3\r\n", .calls = "read 512, write 3, write 3, read 512, write 3"}},
-    {"PipeReadFailingOtherwiseIsTheEndOfInput", echo_integers,
+    {"PipeReadFailingOtherwiseIsTheEndOfInput",
+     echo_integers,
      {.in = pipe_giving({{"1\r\n"}, {"", ERROR_INVALID_FUNCTION}, {"2\r\n"}})},
      {.output = "1\r\n", .calls = "read 512, write 3, read 512"}},
-    {"PipeCtrlZEndsTheInputForGood", echo_integers,
+    {"PipeCtrlZEndsTheInputForGood",
+     echo_integers,
      {.in = pipe_giving({{"4\x1a 5\r\n"}, {"6\r\n"}})},
      {.output = "4\r\n", .calls = "read 512, write 3"}},
-    {"PipeLongerThanOneReadIsReadIn512ByteSteps", echo_integers,
+    {"PipeLongerThanOneReadIsReadIn512ByteSteps",
+     echo_integers,
      {.in = pipe_giving({{std::string(600, ' ') + "8"}, broken_pipe})},
      {.output = "8\r\n", .calls = "read 512, read 512, read 512, write 3"}},
 
     // Disk input: the position after what was consumed is handed back.
-    {"DiskFileFromAStartNotZeroIsHandedBackAfterTheLastCharacterConsumed", echo_two_integers,
+    {"DiskFileFromAStartNotZeroIsHandedBackAfterTheLastCharacterConsumed",
+     echo_two_integers,
      {.in = disk_file("skip\r\n12\r\n34 rest\r\n", 6)},
      {.output = "12\r\n34\r\n", .calls = "seek current 0, read 512, write 4, write 4, seek begin 12", .position = 12}},
-    {"DiskFileCharactersAFailedReadGaveBackAreNotConsumed", echo_integers,
+    {"DiskFileCharactersAFailedReadGaveBackAreNotConsumed",
+     echo_integers,
      {.in = disk_file("4 -x\r\n", 0)},
      {.output = "4\r\n0\r\n", .calls = "seek current 0, read 512, write 3, write 3, seek begin 2", .position = 2}},
-    {"DiskFileEndsAtCtrlZ", echo_integers,
-     {.in = disk_file("5\x1a" "6\r\n", 0)},
+    {"DiskFileEndsAtCtrlZ",
+     echo_integers,
+     {.in = disk_file("5\0326\r\n", 0)},
      {.output = "5\r\n", .calls = "seek current 0, read 512, write 3, seek begin 1", .position = 1}},
-    {"DiskFileReadToItsEnd", echo_integers,
+    {"DiskFileReadToItsEnd",
+     echo_integers,
      {.in = disk_file("7 8", 0)},
-     {.output = "7\r\n8\r\n", .calls = "seek current 0, read 512, write 3, read 512, write 3, seek begin 3", .position = 3}},
-    {"DiskFileNeverReadIsLeftWhereItWas", write_two_lines,
+     {.output = "7\r\n8\r\n",
+      .calls = "seek current 0, read 512, write 3, read 512, write 3, seek begin 3",
+      .position = 3}},
+    {"DiskFileNeverReadIsLeftWhereItWas",
+     write_two_lines,
      {.in = disk_file("1 2", 1)},
      {.output = "12345\r\n6\r\n", .calls = "write 7, write 3", .position = 1}},
-    {"DiskFileHandBackThatFailsIsReported", echo_two_integers,
+    {"DiskFileHandBackThatFailsIsReported",
+     echo_two_integers,
      {.in = {.device = Device::disk, .file = "1 2 3", .seek_error = ERROR_INVALID_FUNCTION}},
      {.status = 1,
       .output = "1\r\n2\r\n",
@@ -171,39 +194,50 @@ const Case cases[] = {
       .position = 5}},
 
     // Output: short writes are carried on; a reader that left is no failure.
-    {"ShortWritesAreCarriedOn", write_two_lines,
+    {"ShortWritesAreCarriedOn",
+     write_two_lines,
      {.out = {.writes = {{2}, {1}}}},
      {.output = "12345\r\n6\r\n", .calls = "write 7, write 5, write 4, write 3"}},
-    {"WriteFailingWithNoDataStopsTheOutputQuietly", write_two_lines,
+    {"WriteFailingWithNoDataStopsTheOutputQuietly",
+     write_two_lines,
      {.out = {.writes = {no_data}}},
      {.calls = "write 7"}},
-    {"ShortWriteThenNoDataStopsTheOutputQuietly", write_two_lines,
+    {"ShortWriteThenNoDataStopsTheOutputQuietly",
+     write_two_lines,
      {.out = {.writes = {{2}, no_data}}},
      {.output = "12", .calls = "write 7, write 5"}},
-    {"WriteFailingWithBrokenPipeStopsTheOutputQuietly", write_two_lines,
+    {"WriteFailingWithBrokenPipeStopsTheOutputQuietly",
+     write_two_lines,
      {.out = {.writes = {{0, ERROR_BROKEN_PIPE}}}},
      {.calls = "write 7"}},
-    {"ShortWriteThenAnotherErrorIsLostOutput", write_two_lines,
+    {"ShortWriteThenAnotherErrorIsLostOutput",
+     write_two_lines,
      {.out = {.writes = {{3}, disk_full}}, .err = {.writes = {{10}}}},
      {.status = 1, .output = "123", .errors = lost_output, .calls = "write 7, write 4"}},
-    {"WriteTakingNothingIsLostOutput", write_two_lines,
+    {"WriteTakingNothingIsLostOutput",
+     write_two_lines,
      {.out = {.writes = {{0}}}},
      {.status = 1, .errors = lost_output, .calls = "write 7"}},
 
     // Missing standard handles.
-    {"InputHandleInvalidReadsAsTheEndOfInput", prompt_then_echo,
+    {"InputHandleInvalidReadsAsTheEndOfInput",
+     prompt_then_echo,
      {.in = {.device = Device::invalid}},
      {.output = "n? -1", .calls = "write 3, write 2"}},
-    {"InputHandleNullReadsAsTheEndOfInput", prompt_then_echo,
+    {"InputHandleNullReadsAsTheEndOfInput",
+     prompt_then_echo,
      {.in = {.device = Device::none}},
      {.output = "n? -1", .calls = "write 3, write 2"}},
-    {"OutputHandleInvalidIsLostOutput", echo_integers,
+    {"OutputHandleInvalidIsLostOutput",
+     echo_integers,
      {.in = console_typing({{"1\r\n"}}), .out = {.device = Device::invalid}},
      {.status = 1, .errors = lost_output, .calls = "read 512, read 512"}},
-    {"OutputHandleNullIsLostOutput", echo_integers,
+    {"OutputHandleNullIsLostOutput",
+     echo_integers,
      {.in = console_typing({{"1\r\n"}}), .out = {.device = Device::none}},
      {.status = 1, .errors = lost_output, .calls = "read 512, read 512"}},
-    {"OutputAndErrorHandlesMissingStillEndWithStatus1", write_two_lines,
+    {"OutputAndErrorHandlesMissingStillEndWithStatus1",
+     write_two_lines,
      {.out = {.device = Device::none}, .err = {.device = Device::invalid}},
      {.status = 1}},
 };
@@ -271,7 +305,8 @@ Outcome run_in_child(const Case& c)
     ::close(channel[1]);
     std::string message;
     char chunk[4096];
-    for (ssize_t got; (got = ::read(channel[0], chunk, sizeof chunk)) > 0;) message.append(chunk, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = ::read(channel[0], chunk, sizeof chunk)) > 0;)
+        message.append(chunk, static_cast<std::size_t>(got));
     ::close(channel[0]);
     int wait_status = 0;
     if (child < 0 || ::waitpid(child, &wait_status, 0) != child || !WIFEXITED(wait_status) ||

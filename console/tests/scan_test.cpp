@@ -74,8 +74,8 @@ TEST(ScanInteger, TakesTheLongestTextTheRulesAllow)
         {"0x 5", 0, failed_stored, true, "0x 5"},
         {"-0xg", 0, failed_stored, true, "-0xg"},
         {"--5", 0, failed_stored, true, "--5"},
-        {"\x80" "5", 0, failed_stored, true, "\x80" "5"},
-        {std::string("\0" "5", 2), 0, failed_stored, true, std::string("\0" "5", 2)},
+        {"\2005", 0, failed_stored, true, "\2005"},
+        {std::string("\0005", 2), 0, failed_stored, true, std::string("\0005", 2)},
         // Nothing but whitespace: the variable is left alone.
         {"", untouched, failed_unchanged, true, ""},
         {" \r\n\t ", untouched, failed_unchanged, true, ""},
@@ -192,8 +192,8 @@ TEST(RealFromText, RoundsCorrectlyAndNeverGivesASubnormal)
         {"9007199254740993", 9007199254740992.0}, // halfway: ties to even
         {"9007199254740995", 9007199254740996.0},
         {"1.7976931348623157e308", max},
-        {"1.797693134862315807e308", max},         // just below the overflow point
-        {"1.797693134862315808e308", infinity},    // just above it
+        {"1.797693134862315807e308", max},      // just below the overflow point
+        {"1.797693134862315808e308", infinity}, // just above it
         {"-1.797693134862315808e308", -infinity},
         {"2.2250738585072014e-308", min_normal},
         // Below 2^-1022, but rounds to it at 53 bits.
@@ -301,7 +301,9 @@ TEST(RealFromText, TextsOfAnyLengthRoundExactly)
     const double min_normal = std::numeric_limits<double>::min();
     const std::string halfway = min_normal_halfway_digits();
     ASSERT_EQ(halfway.size(), 769u);
-    auto near_min_normal = [](const std::string& digits) { return digits.substr(0, 1) + "." + digits.substr(1) + "e-308"; };
+    auto near_min_normal = [](const std::string& digits) {
+        return digits.substr(0, 1) + "." + digits.substr(1) + "e-308";
+    };
     std::string below_halfway = halfway;
     below_halfway.back() = '4';
     const std::string half_past_one = "1.00000000000000011102230246251565404236316680908203125";

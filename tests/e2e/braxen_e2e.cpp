@@ -152,7 +152,7 @@ TEST(Braxen, ATypedCtrlZEndsTheNumberBeforeIt)
     terminal.wait_for(count_prompt);
     terminal.type("1\r\n");
     terminal.wait_for(d_prompt);
-    terminal.type("2\x1a" "7\r\n");
+    terminal.type("2\0327\r\n");
     EXPECT_EQ(terminal.wait_for(percent_prompt), percent_prompt);
     terminal.type("5\r\n");
     e2e::Outcome outcome = terminal.finish();

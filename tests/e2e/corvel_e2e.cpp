@@ -31,7 +31,7 @@ TEST(Corvel, WritesTheEntryAtThePositionAndNothingElse)
         {"0xC", "263"},                // hexadecimal
         {"+4 99", "23"},
         {"4.9", "23"},
-        {"4\x1a" "99", "23"},
+        {"4\03299", "23"},
         {std::string(1000, ' ') + "4", "23"},
     };
     for (Stdin in : {Stdin::file, Stdin::pipe}) {
@@ -47,7 +47,7 @@ TEST(Corvel, WritesTheEntryAtThePositionAndNothingElse)
 
 TEST(Corvel, WritesNothingAndFailsWithoutAnEntryToWrite)
 {
-    const std::string inputs[] = {"0", "502", "-1", "2147483648", "abc", "-", "", "  \r\n", "\x1a" "4"};
+    const std::string inputs[] = {"0", "502", "-1", "2147483648", "abc", "-", "", "  \r\n", "\0324"};
     for (const auto& input : inputs) {
         SCOPED_TRACE(testing::PrintToString(input));
         e2e::Outcome outcome = e2e::run(corvel, input);
@@ -67,7 +67,7 @@ TEST(Corvel, LeavesARedirectedFileJustAfterThePosition)
         {"4\r\nnext\r\n", "\r\nnext\r\n"},
         {"\r\n\r\n 12 tail", " tail"},
         {std::string(700, '\n') + "8x", "x"},
-        {"3\x1a" "after", "\x1a" "after"},
+        {"3\032after", "\032after"},
         {"  -x", "-x"}, // a failed read gives back what it took
         {"  0xg", "0xg"},
         {"   ", ""},
@@ -127,12 +127,12 @@ TEST(Corvel, ReadsATypedPosition)
 TEST(Corvel, CtrlZOnATerminalDropsOnlyTheRestOfTheLine)
 {
     // From a pipe the same bytes end at the Ctrl-Z, and position 1 is read.
-    EXPECT_EQ(e2e::run(corvel, "1\x1a" "9\r\n2\r\n").out, "5");
+    EXPECT_EQ(e2e::run(corvel, "1\0329\r\n2\r\n").out, "5");
 
     // The line end stays, so the number ends with its line: no other line
     // is needed, and none joins it.
     e2e::Terminal terminal(corvel);
-    terminal.type("4\x1a" "9\r\n");
+    terminal.type("4\0329\r\n");
     EXPECT_EQ(terminal.wait_for("23"), "23");
     e2e::Outcome outcome = terminal.finish();
     EXPECT_EQ(outcome.exit_status, 0);
@@ -152,7 +152,7 @@ TEST(Corvel, AnswersANumberEndedByACarriageReturnAtOnce)
 TEST(Corvel, CtrlZAtTheStartOfATypedLineEndsTheInput)
 {
     e2e::Terminal terminal(corvel);
-    terminal.type("\r\n\x1a" "4\r\n");
+    terminal.type("\r\n\0324\r\n");
     e2e::Outcome outcome = terminal.finish();
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.exit_status, 1);

@@ -77,9 +77,9 @@ TEST(Mulvar, CtrlZOnATerminal)
     } cases[] = {
         // typed                                              output         status
         // A Ctrl-Z in mid-line drops the rest, but the line end ends the 12.
-        {{"12\x1a" "34\n", "56\n"}, "12\r\n56\r\n", 0},
+        {{"12\03234\n", "56\n"}, "12\r\n56\r\n", 0},
         // The second read of the line begins with the Ctrl-Z.
-        {{"3" + std::string(511, ' ') + "\x1a" "9\n", "7\n", "8\n"}, "3\r\n", 1},
+        {{"3" + std::string(511, ' ') + "\0329\n", "7\n", "8\n"}, "3\r\n", 1},
         // Ctrl-D hands over the 5 alone; the next read begins with Ctrl-Z.
         {{"5\x04", "\x1a\n", "7\n", "8\n"}, "5\r\n", 1},
     };

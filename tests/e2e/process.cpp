@@ -20,7 +20,6 @@
 namespace e2e {
 namespace {
 
-
 // A program that stops reading its input early must not kill the test that
 // feeds it.
 const bool sigpipe_ignored = [] {
@@ -226,7 +225,12 @@ Outcome run_with_input_fd(const std::string& program, int input_fd, const std::s
     if (out_pipe[1] >= 0) ::close(out_pipe[1]);
     Outcome outcome;
     auto deadline = deadline_from_now();
-    pump(in_pipe[1], piped_input, out_pipe[0], err_pipe[0], outcome, deadline,
+    pump(in_pipe[1],
+         piped_input,
+         out_pipe[0],
+         err_pipe[0],
+         outcome,
+         deadline,
          in == Stdin::slow_nonblocking_pipe || out == Stdout::slow_nonblocking_pipe);
     reap(pid, deadline, outcome);
     return outcome;
@@ -368,15 +372,13 @@ Outcome Terminal::finish()
     Outcome outcome;
     auto deadline = deadline_from_now();
     int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
-        read_some(20);
+    while (::waitpid(pid_, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) read_some(20);
     if (std::chrono::steady_clock::now() >= deadline) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, &status, 0);
     }
     pid_ = -1;
-    while (read_some(0)) {
-    }
+    while (read_some(0)) {}
     record_status(status, outcome);
     outcome.out = std::move(shown_);
     shown_.clear();

@@ -17,24 +17,23 @@ struct Outcome {
 };
 
 enum class Stdin {
-    pipe,   // the input is written into a pipe, then the pipe is closed
-    file,   // the input is a regular file
-    closed, // descriptor 0 is not open at all
-    directory, // a directory: every read fails
-    null_device, // /dev/null: the input ends at once
+    pipe,                  // the input is written into a pipe, then the pipe is closed
+    file,                  // the input is a regular file
+    closed,                // descriptor 0 is not open at all
+    directory,             // a directory: every read fails
+    null_device,           // /dev/null: the input ends at once
     slow_nonblocking_pipe, // a non-blocking pipe whose writer starts late
 };
 
 enum class Stdout {
-    pipe,        // captured
-    closed,      // descriptor 1 is not open at all
-    full_device, // /dev/full: every write fails with ENOSPC
-    reader_gone, // a pipe whose reading end was closed before the program started
+    pipe,                  // captured
+    closed,                // descriptor 1 is not open at all
+    full_device,           // /dev/full: every write fails with ENOSPC
+    reader_gone,           // a pipe whose reading end was closed before the program started
     slow_nonblocking_pipe, // a non-blocking pipe whose reader starts late
 };
 
-Outcome run(const std::string& program, const std::string& input, Stdin in = Stdin::pipe,
-            Stdout out = Stdout::pipe);
+Outcome run(const std::string& program, const std::string& input, Stdin in = Stdin::pipe, Stdout out = Stdout::pipe);
 
 // The same from a pipe, also measuring the most memory the program held
 // where measures_memory() says it can.

@@ -55,7 +55,8 @@ void note(const std::string& call)
 BOOL read_disk(unsigned char* buffer, DWORD to_read, DWORD* read)
 {
     const std::string& file = script.in.file;
-    std::size_t at = static_cast<std::size_t>(std::min<std::int64_t>(log.position, static_cast<std::int64_t>(file.size())));
+    std::size_t at =
+        static_cast<std::size_t>(std::min<std::int64_t>(log.position, static_cast<std::int64_t>(file.size())));
     std::size_t count = std::min<std::size_t>(to_read, file.size() - at);
     std::memcpy(buffer, file.data() + at, count);
     log.position += static_cast<std::int64_t>(count);
@@ -103,15 +104,22 @@ using namespace windows_standin;
 
 HANDLE GetStdHandle(DWORD which)
 {
-    int stream = which == STD_INPUT_HANDLE ? input : which == STD_OUTPUT_HANDLE ? output : which == STD_ERROR_HANDLE ? error : -1;
+    int stream = which == STD_INPUT_HANDLE ? input
+        : which == STD_OUTPUT_HANDLE       ? output
+        : which == STD_ERROR_HANDLE        ? error
+                                           : -1;
     if (stream < 0) {
         fail(ERROR_INVALID_HANDLE);
         return INVALID_HANDLE_VALUE;
     }
     switch (device_of(stream)) {
-    case Device::none: return nullptr;
-    case Device::invalid: fail(ERROR_INVALID_HANDLE); return INVALID_HANDLE_VALUE;
-    default: return &handle_tokens[stream];
+    case Device::none:
+        return nullptr;
+    case Device::invalid:
+        fail(ERROR_INVALID_HANDLE);
+        return INVALID_HANDLE_VALUE;
+    default:
+        return &handle_tokens[stream];
     }
 }
 
@@ -124,10 +132,14 @@ DWORD GetFileType(HANDLE file)
     }
     switch (device_of(stream)) {
     case Device::console:
-    case Device::character: return FILE_TYPE_CHAR;
-    case Device::pipe: return FILE_TYPE_PIPE;
-    case Device::disk: return FILE_TYPE_DISK;
-    default: return FILE_TYPE_UNKNOWN;
+    case Device::character:
+        return FILE_TYPE_CHAR;
+    case Device::pipe:
+        return FILE_TYPE_PIPE;
+    case Device::disk:
+        return FILE_TYPE_DISK;
+    default:
+        return FILE_TYPE_UNKNOWN;
     }
 }
 
@@ -176,7 +188,9 @@ BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, LARGE_INTEGER* new_po
     if (method > FILE_END) return fail(ERROR_INVALID_FUNCTION);
     note(std::string("seek ") + names[method] + " " + std::to_string(distance.QuadPart));
     if (method == FILE_BEGIN && script.in.seek_error != 0) return fail(script.in.seek_error);
-    std::int64_t base = method == FILE_BEGIN ? 0 : method == FILE_CURRENT ? log.position : static_cast<std::int64_t>(script.in.file.size());
+    std::int64_t base = method == FILE_BEGIN ? 0
+        : method == FILE_CURRENT             ? log.position
+                                             : static_cast<std::int64_t>(script.in.file.size());
     std::int64_t target = base + distance.QuadPart;
     // Past the end is allowed; before the start is not.
     if (target < 0) return fail(ERROR_NEGATIVE_SEEK);

@@ -61,10 +61,10 @@ struct Record {
     // the writes to standard output with their counts, and the moves of
     // standard input's position: "read 512, write 4, seek begin 8".
     std::string calls;
-    std::string output; // the bytes standard output took
-    std::string errors; // the bytes standard error took
+    std::string output;        // the bytes standard output took
+    std::string errors;        // the bytes standard error took
     std::int64_t position = 0; // a disk file's position at the end
-    std::string binary; // descriptors set to binary mode, in order: "0 1"
+    std::string binary;        // descriptors set to binary mode, in order: "0 1"
 };
 
 // Starts afresh with this script and an empty record.
