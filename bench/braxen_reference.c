@@ -5,22 +5,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 
-static char input[512];
-static size_t input_length;
-static size_t input_position;
-
-static int next_byte(void)
-{
-    if (input_position == input_length) {
-        ssize_t got = read(0, input, sizeof input);
-        if (got <= 0) return -1;
-        input_length = (size_t)got;
-        input_position = 0;
-    }
-    return (unsigned char)input[input_position++];
-}
+#include "reference_input.h"
 
 static int is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 

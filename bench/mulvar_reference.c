@@ -3,22 +3,8 @@
    512 bytes, a plain loop over the whitespace, then the two numbers, one
    write per line. */
 #include <stdio.h>
-#include <unistd.h>
 
-static unsigned char input[512];
-static size_t input_length;
-static size_t input_position;
-
-static int next_byte(void)
-{
-    if (input_position == input_length) {
-        ssize_t got = read(0, input, sizeof input);
-        if (got <= 0) return -1;
-        input_length = (size_t)got;
-        input_position = 0;
-    }
-    return input[input_position++];
-}
+#include "reference_input.h"
 
 static int read_integer(int* value)
 {

@@ -1,0 +1,11 @@
+# SPDX-License-Identifier: MIT
+# The programs every route builds once console::console is there: one in
+# C++, one in C, and a probe that must not build, since the internals stay
+# private.
+add_executable(consumer ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(consumer PRIVATE console::console)
+add_executable(c_consumer ${CMAKE_CURRENT_LIST_DIR}/main.c)
+target_link_libraries(c_consumer PRIVATE console::console)
+add_executable(internals_probe EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/internals_probe.cpp)
+target_link_libraries(internals_probe PRIVATE console::console)
+set_target_properties(internals_probe PROPERTIES CXX_STANDARD 20) # what the internals need
