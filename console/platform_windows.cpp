@@ -17,10 +17,17 @@ namespace {
 HANDLE input_handle() { return GetStdHandle(STD_INPUT_HANDLE); }
 HANDLE output_handle() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 
+// What a process started without that standard handle holds instead.
+bool missing(HANDLE handle)
+{
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the system defines the value as such a cast
+    return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+}
+
 // Hands over every byte, going on after short writes.
 WriteOutcome write_all(HANDLE handle, const char* bytes, std::size_t count)
 {
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return WriteOutcome::failed;
+    if (missing(handle)) return WriteOutcome::failed;
     while (count > 0) {
         DWORD put = 0;
         if (!WriteFile(handle, bytes, static_cast<DWORD>(count), &put, nullptr)) {
@@ -46,7 +53,7 @@ void prepare_process()
 long read_input(unsigned char* buffer, std::size_t capacity)
 {
     HANDLE handle = input_handle();
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return -1;
+    if (missing(handle)) return -1;
     DWORD got = 0;
     // A pipe whose writer has gone reports ERROR_BROKEN_PIPE: the end of input.
     if (!ReadFile(handle, buffer, static_cast<DWORD>(capacity), &got, nullptr)) return -1;
