@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
@@ -147,20 +148,33 @@ void run_program(const char* program, const char* input_path)
     posix_spawn_file_actions_destroy(&actions);
 }
 
-std::string write_input_file(const char* name, const std::string& contents)
-{
-    std::string path = std::string("/tmp/console-bench-") + name;
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(contents.data(), 1, contents.size(), file);
-        std::fclose(file);
+// The input of one benchmark's runs, in a file under TMPDIR that goes when
+// the benchmark ends.
+class InputFile {
+public:
+    InputFile(const char* name, const std::string& contents)
+    {
+        const char* folder = std::getenv("TMPDIR");
+        path_ = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/console-bench-" + name;
+        if (FILE* file = std::fopen(path_.c_str(), "wb")) {
+            std::fwrite(contents.data(), 1, contents.size(), file);
+            std::fclose(file);
+        }
     }
-    return path;
-}
+    ~InputFile() { std::remove(path_.c_str()); }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    const char* path() const { return path_.c_str(); }
+
+private:
+    std::string path_;
+};
 
 void corvel_run(benchmark::State& state)
 {
-    std::string input = write_input_file("corvel", "501");
-    for (auto _ : state) run_program(CORVEL_PATH, input.c_str());
+    InputFile input("corvel", "501");
+    for (auto _ : state) run_program(CORVEL_PATH, input.path());
 }
 BENCHMARK(corvel_run)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -170,8 +184,8 @@ void braxen_run(benchmark::State& state)
     std::string contents = "1e999\r\n";
     while (contents.size() < static_cast<std::size_t>(state.range(0)))
         contents += "  12.3456789012345\r\n  42.5000000000000\r\n";
-    std::string input = write_input_file("braxen", contents);
-    for (auto _ : state) run_program(BRAXEN_PATH, input.c_str());
+    InputFile input("braxen", contents);
+    for (auto _ : state) run_program(BRAXEN_PATH, input.path());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(contents.size()));
 }
 BENCHMARK(braxen_run)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -181,8 +195,8 @@ void mulvar_run(benchmark::State& state)
 {
     std::string contents(static_cast<std::size_t>(state.range(0)), ' ');
     contents += "12 34";
-    std::string input = write_input_file("mulvar", contents);
-    for (auto _ : state) run_program(MULVAR_PATH, input.c_str());
+    InputFile input("mulvar", contents);
+    for (auto _ : state) run_program(MULVAR_PATH, input.path());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(contents.size()));
 }
 BENCHMARK(mulvar_run)->Arg(1 << 20)->Arg(100 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
