@@ -21,6 +21,7 @@ void console_write_text(const char* text) { console::write_text(text); }
 void console_write_integer(int32_t value) { console::write_integer(value); }
 void console_write_real(double value) { console::write_real(value); }
 void console_end_line(void) { console::end_line(); }
+int console_output_open(void) { return console::output_open() ? 1 : 0; }
 
 int console_run(const char* program_name, int (*entry)(void)) { return console::run(program_name, entry); }
 void console_report_error(const char* message) { console::report_error(message); }

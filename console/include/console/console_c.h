@@ -26,6 +26,10 @@ void console_write_integer(int32_t value);
 void console_write_real(double value);
 void console_end_line(void);
 
+// 1 while written text can still reach standard output; 0 for good once a
+// hand-over failed, the reader having left or the output being lost.
+int console_output_open(void);
+
 // Runs a program's entry function between the layer's start and end steps
 // (without them pending output is lost at exit), and returns the exit status.
 int console_run(const char* program_name, int (*entry)(void));
