@@ -83,19 +83,23 @@ void read_real(benchmark::State& state)
 }
 BENCHMARK(read_real);
 
-void write_real(benchmark::State& state)
+// The whole text of each value in turn, flushed to nowhere once a round.
+template <std::size_t count> void write_each(benchmark::State& state, const double (&values)[count])
 {
-    const double values[] = {-30.0, 0.1, 2.0 / 3.0, 1e308, -1.5e7, 5e-324, 0.000123456789, 69899.0};
     NullWriter writer;
     console::OutputBuffer output(writer);
     std::size_t i = 0;
     for (auto _ : state) {
         char text[console::real_text_capacity];
-        output.append({text, console::format_real(values[i++ % 8], text)});
-        if (i % 8 == 0) output.flush();
+        output.append({text, console::format_real(values[i++ % count], text)});
+        if (i % count == 0) output.flush();
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+const double mixed_values[] = {-30.0, 0.1, 2.0 / 3.0, 1e308, -1.5e7, 5e-324, 0.000123456789, 69899.0};
+
+void write_real(benchmark::State& state) { write_each(state, mixed_values); }
 BENCHMARK(write_real);
 
 // The first 18 digits of values a program typically writes, all within the
@@ -106,7 +110,9 @@ const double common_values[] = {-30.0, 0.1, 2.0 / 3.0, -1.5e7, 0.000123456789, 6
 void leading_digits_fast(benchmark::State& state)
 {
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(console::leading_digits_fast(std::fabs(common_values[i++ % 8])));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            console::leading_digits_fast(std::fabs(common_values[i++ % std::size(common_values)])));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(leading_digits_fast);
@@ -114,23 +120,14 @@ BENCHMARK(leading_digits_fast);
 void leading_digits_exact(benchmark::State& state)
 {
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(console::leading_digits_exact(std::fabs(common_values[i++ % 8])));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            console::leading_digits_exact(std::fabs(common_values[i++ % std::size(common_values)])));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(leading_digits_exact);
 
-void write_real_common(benchmark::State& state)
-{
-    NullWriter writer;
-    console::OutputBuffer output(writer);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        char text[console::real_text_capacity];
-        output.append({text, console::format_real(common_values[i++ % 8], text)});
-        if (i % 8 == 0) output.flush();
-    }
-    state.SetItemsProcessed(state.iterations());
-}
+void write_real_common(benchmark::State& state) { write_each(state, common_values); }
 BENCHMARK(write_real_common);
 
 // One whole run of a program with standard input from a file and standard

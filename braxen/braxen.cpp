@@ -39,19 +39,8 @@ Scaled scaled(std::uint64_t bits)
     std::uint64_t fraction = bits & fraction_bits;
     int biased = static_cast<int>((bits & exponent_bits) >> 52);
     if (biased != 0) return {fraction | hidden_bit, biased - 1075};
-    Scaled subnormal{fraction, -1074};
-    while (subnormal.significand < hidden_bit) {
-        subnormal.significand <<= 1;
-        --subnormal.exponent;
-    }
-    return subnormal;
-}
-
-int bit_length(std::uint64_t x)
-{
-    int length = 0;
-    for (; x != 0; x >>= 1) ++length;
-    return length;
+    int shift = std::countl_zero(fraction) - 11; // a subnormal's top bit up to 2^52
+    return {fraction << shift, -1074 - shift};
 }
 
 // x >> shift rounded to nearest, ties to even; `sticky` says that non-zero
@@ -71,7 +60,7 @@ std::uint64_t shift_rounding(std::uint64_t x, int shift, bool sticky)
 // Keeps the top 53 bits of significand × 2^exponent, rounding once.
 Scaled round_to_53_bits(std::uint64_t significand, int exponent, bool sticky)
 {
-    int shift = bit_length(significand) - 53;
+    int shift = static_cast<int>(std::bit_width(significand)) - 53;
     Scaled rounded{shift_rounding(significand, shift, sticky), exponent + shift};
     if (rounded.significand == 2 * hidden_bit) { // the carry made a 54th bit
         rounded.significand = hidden_bit;
@@ -93,7 +82,7 @@ Scaled product(Scaled a, Scaled b)
     // Both significands are at least 2^52, so the product is at least 2^104
     // and `high` holds its top 41 or 42 bits. Bring the top 64 bits into one
     // word; what falls off below counts only as sticky.
-    int drop = bit_length(high);
+    int drop = static_cast<int>(std::bit_width(high));
     // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult): drop is 41 or 42, never 0
     std::uint64_t top = (high << (64 - drop)) | (low >> drop);
     bool sticky = (low & ((std::uint64_t{1} << drop) - 1)) != 0;

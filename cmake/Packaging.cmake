@@ -3,36 +3,40 @@
 # programs, their manual pages) and libconsole-dev (the library for building).
 install(TARGETS corvel braxen mulvar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 
-# Manual pages compressed, as Debian installs them; gzip -n keeps no time
-# stamp, so the same page gives the same bytes.
+# Who answers for the packages. Whoever builds them for others sets it.
+set(CONSOLE_DEB_MAINTAINER "Unset Maintainer <maintainer-unset@example.invalid>" CACHE STRING
+    "Maintainer of the Debian packages, as \"Name <address>\"; the default is a placeholder")
+
+# Manual pages and the changelog compressed, as Debian installs them; gzip -n
+# keeps no time stamp, so the same text gives the same bytes.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in ${PROJECT_BINARY_DIR}/debian/changelog @ONLY)
 set(console_pages corvel.1 braxen.1 mulvar.1)
 if(WIN32)
   list(TRANSFORM console_pages PREPEND ${PROJECT_SOURCE_DIR}/man/ OUTPUT_VARIABLE console_installed_pages)
 else()
   find_program(GZIP gzip REQUIRED)
+  set(console_compressed)
+  function(console_compress source compressed)
+    get_filename_component(folder ${compressed} DIRECTORY)
+    add_custom_command(OUTPUT ${compressed}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND ${GZIP} -9 -n -c ${source} > ${compressed}
+      DEPENDS ${source} VERBATIM)
+    set(console_compressed ${console_compressed} ${compressed} PARENT_SCOPE)
+  endfunction()
   set(console_installed_pages)
   foreach(page ${console_pages})
-    set(compressed ${PROJECT_BINARY_DIR}/man/${page}.gz)
-    add_custom_command(OUTPUT ${compressed}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-      COMMAND ${GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/man/${page} > ${compressed}
-      DEPENDS ${PROJECT_SOURCE_DIR}/man/${page} VERBATIM)
-    list(APPEND console_installed_pages ${compressed})
+    console_compress(${PROJECT_SOURCE_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page}.gz)
+    list(APPEND console_installed_pages ${PROJECT_BINARY_DIR}/man/${page}.gz)
   endforeach()
-  add_custom_target(manual_pages ALL DEPENDS ${console_installed_pages})
+  console_compress(${PROJECT_BINARY_DIR}/debian/changelog ${PROJECT_BINARY_DIR}/debian/changelog.gz)
+  add_custom_target(compressed_documents ALL DEPENDS ${console_compressed})
 endif()
 install(FILES ${console_installed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
 
-# Who answers for the packages. Whoever builds them for others sets it.
-set(CONSOLE_DEB_MAINTAINER "Unset Maintainer <maintainer-unset@example.invalid>" CACHE STRING
-    "Maintainer of the Debian packages, as \"Name <address>\"; the default is a placeholder")
-
 # Each package's copyright file is the licence, and its changelog the
 # project's, compressed.
-configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in ${PROJECT_BINARY_DIR}/debian/changelog @ONLY)
 if(NOT WIN32)
-  execute_process(COMMAND ${GZIP} -9 -n -c ${PROJECT_BINARY_DIR}/debian/changelog
-                  OUTPUT_FILE ${PROJECT_BINARY_DIR}/debian/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
   foreach(package_component console-programs:programs libconsole-dev:development)
     string(REPLACE ":" ";" package_component ${package_component})
     list(GET package_component 0 package)

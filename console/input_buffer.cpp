@@ -65,10 +65,9 @@ std::uint64_t InputBuffer::consumed_bytes() const
 // Called only when every character is consumed and none is given back.
 bool InputBuffer::refill()
 {
-    consumed_before_read_ += length_ + pair_count_;
+    consumed_before_read_ = consumed_bytes();
     position_ = 0;
     length_ = 0;
-    pair_count_ = 0;
     if (ended_) return false;
     long got = reader_.read(chars_, sizeof chars_);
     if (got > 0) translate(std::min(static_cast<std::size_t>(got), sizeof chars_));
@@ -84,14 +83,11 @@ void InputBuffer::translate(std::size_t count)
     const unsigned char* raw = chars_; // raw bytes looked at at i, characters written at length_ <= i
     std::memset(from_pair_, 0, count);
     std::size_t ctrl_z_at = find(raw, 0, count, ctrl_z);
+    // A read that begins with Ctrl-Z ends the input, also in mid-line.
+    if (ctrl_z_at == 0) return;
     std::size_t i = 0;
     while (i < count) {
         if (dropping_line_) {
-            // A read that begins with Ctrl-Z ends the input, also in mid-line.
-            if (i == 0 && raw[0] == ctrl_z) {
-                ended_ = true;
-                break;
-            }
             i = find(raw, i, count, lf); // the line end stays
             if (i == count) break;
             dropping_line_ = false;
@@ -108,8 +104,7 @@ void InputBuffer::translate(std::size_t count)
             // A file or a pipe ends here. A terminal ends only where a line
             // or a read begins with it; elsewhere the rest of the typed line
             // goes, but not its line end, so a number before it ends there.
-            bool line_start = length_ > 0 ? chars_[length_ - 1] == lf : at_line_start_;
-            if (!interactive_ || line_start || i == 0) {
+            if (!interactive_ || chars_[length_ - 1] == lf) {
                 ended_ = true;
                 break;
             }
@@ -124,10 +119,8 @@ void InputBuffer::translate(std::size_t count)
         chars_[length_] = pair ? lf : cr;
         from_pair_[length_] = pair;
         ++length_;
-        pair_count_ += pair ? 1 : 0;
         i += pair ? 2 : 1;
     }
-    if (length_ > 0) at_line_start_ = chars_[length_ - 1] == lf;
 }
 
 } // namespace console

@@ -57,7 +57,6 @@ private:
     // Holds the raw bytes of a read, then, translated in place, its characters.
     unsigned char chars_[read_ahead_capacity];
     bool from_pair_[read_ahead_capacity]; // this LF stood for CR LF
-    std::size_t pair_count_ = 0;          // of this read's characters
     std::size_t length_ = 0;
     std::size_t position_ = 0;
 
@@ -67,7 +66,6 @@ private:
 
     bool ended_ = false;                     // nothing more will be read
     bool dropping_line_ = false;             // terminal: the rest of a line after a Ctrl-Z
-    bool at_line_start_ = true;              // terminal: a Ctrl-Z here ends the input
     std::uint64_t consumed_before_read_ = 0; // raw bytes of the earlier reads' characters
 };
 

@@ -25,11 +25,6 @@ struct ScanOutcome {
     bool stop_input; // the read failed or met the end of input
 };
 
-// Defined at the end of this file, so each peek and take is inlined into
-// the scanner for the read-ahead and for a string alike.
-template <Source In> ScanOutcome scan_integer(In& in, std::int32_t& value);
-template <Source In> ScanOutcome scan_real(In& in, double& value);
-
 // Enough significant digits to round any text exactly: no double, and no
 // point halfway between two doubles, has more than 769 of them, so the
 // digits kept and a mark for a non-zero digit beyond them decide it.

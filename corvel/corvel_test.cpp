@@ -1,25 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "corvel/corvel.h"
+#include "corvel/plain_fill.h"
 
 #include <gtest/gtest.h>
 
 namespace corvel {
 namespace {
-
-// The divisor test one divisor at a time, in whole-number arithmetic.
-int has_divisor_one_at_a_time(int n)
-{
-    int d = 2;
-    int result = 0;
-    do {
-        if (n % d == 0) {
-            result = 1;
-        } else {
-            ++d;
-        }
-    } while (d < n / 2 && result == 0);
-    return result;
-}
 
 TEST(HasDivisor, TriesTwoFirstAndStopsBelowHalf)
 {
@@ -52,7 +38,7 @@ TEST(HasDivisor, AgreesWithOneDivisorAtATime)
 {
     int differing = 0;
     for (int n = 2; n <= 70001; ++n) {
-        if (has_divisor(n) != has_divisor_one_at_a_time(n) && ++differing <= 10) ADD_FAILURE() << "n = " << n;
+        if (has_divisor(n) != plain_has_divisor(n) && ++differing <= 10) ADD_FAILURE() << "n = " << n;
     }
     EXPECT_EQ(differing, 0);
 }
@@ -71,13 +57,7 @@ TEST(FillTable, HoldsEveryPrimeTwiceAPrimePlusOne)
 TEST(FillTable, MatchesTheFillOneDivisorAtATime)
 {
     double expected[table_size];
-    expected[0] = 5.0;
-    int count = 1;
-    for (int q = 2; q < 35000 && count < table_size; ++q) {
-        if (has_divisor_one_at_a_time(q) == 0 && has_divisor_one_at_a_time(2 * q + 1) == 0)
-            expected[count++] = 2 * q + 1;
-    }
-    ASSERT_EQ(count, table_size);
+    ASSERT_EQ(plain_fill(expected), table_size);
 
     double table[table_size];
     ASSERT_EQ(fill_table(table), table_size);

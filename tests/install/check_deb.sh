@@ -18,25 +18,18 @@ done
 dpkg-deb -f "$programs" Depends | grep -q 'libc6' || { echo "no dependency on libc6"; exit 1; }
 
 contents() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $6}' | sort; }
-libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
-expected=$(printf '%s\n' ./usr/bin/braxen ./usr/bin/corvel ./usr/bin/mulvar \
-  ./usr/share/doc/console-programs/changelog.gz ./usr/share/doc/console-programs/copyright \
-  ./usr/share/lintian/overrides/console-programs \
-  ./usr/share/man/man1/braxen.1.gz ./usr/share/man/man1/corvel.1.gz ./usr/share/man/man1/mulvar.1.gz)
-[ "$(contents "$programs")" = "$expected" ] || { echo "console-programs holds:"; contents "$programs"; exit 1; }
-expected=$(printf '%s\n' ./usr/include/console/console.h ./usr/include/console/console_c.h \
-  "./usr/$libdir/cmake/console/consoleConfig.cmake" "./usr/$libdir/cmake/console/consoleConfigVersion.cmake" \
-  "./usr/$libdir/cmake/console/consoleTargets.cmake" "./usr/$libdir/libconsole.a" "./usr/$libdir/pkgconfig/console.pc" \
-  ./usr/share/doc/libconsole-dev/changelog.gz ./usr/share/doc/libconsole-dev/copyright | sort)
-[ "$(contents "$development" | grep -v '/consoleTargets-.*\.cmake$')" = "$expected" ] \
+prefix=./usr
+source "$(dirname "$0")/expected_files.sh"
+[ "$(contents "$programs")" = "$programs_files" ] || { echo "console-programs holds:"; contents "$programs"; exit 1; }
+[ "$(contents "$development" | grep -v '/consoleTargets-.*\.cmake$')" = "$development_files" ] \
   || { echo "libconsole-dev holds:"; contents "$development"; exit 1; }
 
 # Errors and warnings fail; notes for information (I:) and explained
 # overrides may stay. lintian would rather not run as root, and says so.
 if command -v lintian >/dev/null; then
   export TMPDIR=$work # lintian leaves scratch files behind
-  report=$(lintian --fail-on error,warning "$programs" "$development" 2>&1 | grep -v '^running with root privileges' || true)
-  lintian --fail-on error,warning "$programs" "$development" >/dev/null 2>&1 || { echo "lintian:"; echo "$report"; exit 1; }
+  report=$(lintian --fail-on error,warning "$programs" "$development" 2>&1) \
+    || { echo "lintian:"; grep -v '^running with root privileges' <<<"$report" || true; exit 1; }
 else
   echo "lintian not found: the packages' policy check is left out"
 fi

@@ -9,33 +9,10 @@ build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Libraries go where the build put them (lib/<multiarch triple> on Debian).
-libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
-
-programs=$(sort <<'LIST'
-./bin/braxen
-./bin/corvel
-./bin/mulvar
-./share/doc/console-programs/changelog.gz
-./share/doc/console-programs/copyright
-./share/lintian/overrides/console-programs
-./share/man/man1/braxen.1.gz
-./share/man/man1/corvel.1.gz
-./share/man/man1/mulvar.1.gz
-LIST
-)
-development=$(sed "s|/LIBDIR/|/$libdir/|" <<'LIST' | sort
-./include/console/console.h
-./include/console/console_c.h
-./LIBDIR/cmake/console/consoleConfig.cmake
-./LIBDIR/cmake/console/consoleConfigVersion.cmake
-./LIBDIR/cmake/console/consoleTargets.cmake
-./LIBDIR/libconsole.a
-./LIBDIR/pkgconfig/console.pc
-./share/doc/libconsole-dev/changelog.gz
-./share/doc/libconsole-dev/copyright
-LIST
-)
+prefix=.
+source "$(dirname "$0")/expected_files.sh"
+programs=$programs_files
+development=$development_files
 
 # The files under a prefix, less the one consoleTargets-<config>.cmake per
 # build type, which must be there.
