@@ -57,6 +57,21 @@ void corvel_fill(benchmark::State& state)
 }
 BENCHMARK(corvel_fill)->Unit(benchmark::kMillisecond);
 
+// The divisor test over every n from 2 to 70,001, with the widest lanes this
+// processor has and with the four lanes of every other processor.
+template <int (*divisor_test)(int)> void corvel_divisor_test(benchmark::State& state)
+{
+    for (auto _ : state) {
+        int with_divisor = 0;
+        for (int n = 2; n <= 70001; ++n) with_divisor += divisor_test(n);
+        benchmark::DoNotOptimize(with_divisor);
+    }
+}
+BENCHMARK(corvel_divisor_test<corvel::has_divisor>)->Name("corvel_divisor_test/widest")->Unit(benchmark::kMillisecond);
+BENCHMARK(corvel_divisor_test<corvel::has_divisor_in_four_lanes>)
+    ->Name("corvel_divisor_test/four_lanes")
+    ->Unit(benchmark::kMillisecond);
+
 void read_integer(benchmark::State& state)
 {
     RepeatingReader reader("12345 -0x1F 0777\r\n  2147483648 +42\t-7 ");

@@ -3,48 +3,78 @@
 
 #include "console/console.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 
 namespace corvel {
 
-// Trial divisors in vectors of four lanes. The compiler makes one vector
-// instruction of each operation where the processor has them and four
-// scalar ones where it has not.
-typedef float FloatLanes __attribute__((vector_size(16)));
-typedef int IntLanes __attribute__((vector_size(16)));
-typedef long long PairLanes __attribute__((vector_size(16)));
+namespace {
 
-int has_divisor(int n)
+// Trial divisors in single-precision lanes: four, which the compiler turns
+// into one vector instruction per operation where the processor has such
+// vectors and into four scalar ones where it has not, and eight, for x86
+// processors with AVX2.
+typedef float Floats4 __attribute__((vector_size(16)));
+typedef int Ints4 __attribute__((vector_size(16)));
+typedef float Floats8 __attribute__((vector_size(32)));
+typedef int Ints8 __attribute__((vector_size(32)));
+
+// The divisor test with lanes of the given width, sixteen divisors a step.
+// For 0 < n < 2^24 and d >= 2 the quotient n / d rounds to a whole number
+// exactly when d divides n: a whole quotient is exact, and any other lies at
+// least 1/d from a whole number, while rounding to single precision moves it
+// by at most n / (d * 2^24) < 1/d; a first rounding to a wider precision, as
+// in x87 registers, adds far too little to change that. Truncating to an
+// integer and back tells whether it is whole without rounding again. A step
+// may try a few divisors past the first that divides n; the verdict is the
+// same.
+template <typename Floats, typename Ints> [[gnu::always_inline]] inline int has_divisor_in_lanes(int n)
 {
     // 2 is tried before the bound is looked at.
     if (n % 2 == 0) return 1;
 
-    // Then 3 up to but not including n / 2; lanes from that bound on are
-    // left out of the verdict. For 0 < n < 2^24 and d >= 2 the quotient
-    // n / d rounds to a whole number exactly when d divides n: a whole
-    // quotient is exact, and any other lies at least 1/d from a whole
-    // number, while rounding to single precision moves it by at most
-    // n / (d * 2^24) < 1/d; a first rounding to a wider precision, as in x87
-    // registers, adds far too little to change that. Truncating to an
-    // integer and back tells whether it is whole without rounding again.
+    // Then 3 up to but not including n / 2: in steps while every divisor of
+    // the step is below that bound, then the few left one at a time.
     const int bound = n / 2;
-    const FloatLanes dividend = FloatLanes{} + static_cast<float>(n);
-    const FloatLanes below = FloatLanes{} + static_cast<float>(bound);
-    // Eight divisors a step, in two vectors, so that one test of the verdict
-    // serves both; it is looked at as two 64-bit halves.
-    FloatLanes d[2] = {{3, 4, 5, 6}, {7, 8, 9, 10}};
-    for (int first = 3; first < bound; first += 8) {
-        IntLanes found = {};
-        for (FloatLanes& divisor : d) {
-            FloatLanes quotient = dividend / divisor;
-            FloatLanes truncated = __builtin_convertvector(__builtin_convertvector(quotient, IntLanes), FloatLanes);
-            found |= (quotient == truncated) & (divisor < below);
-            divisor += 8;
+    constexpr int lanes = sizeof(Floats) / sizeof(float);
+    constexpr int vectors = 16 / lanes;
+    const Floats dividend = Floats{} + static_cast<float>(n);
+    Floats divisors[vectors];
+    for (int i = 0; i < 16; ++i) divisors[i / lanes][i % lanes] = static_cast<float>(3 + i);
+    int d = 3;
+    for (; d + 16 <= bound; d += 16) {
+        Ints found = {};
+        for (Floats& divisor : divisors) {
+            const Floats quotient = dividend / divisor;
+            found |= quotient == __builtin_convertvector(__builtin_convertvector(quotient, Ints), Floats);
+            divisor += 16;
         }
-        PairLanes halves = reinterpret_cast<PairLanes>(found);
-        if ((halves[0] | halves[1]) != 0) return 1;
+        // Looked at as 64-bit pieces, which every processor can test.
+        long long any = 0;
+        for (long long piece : std::bit_cast<std::array<long long, sizeof found / 8>>(found)) any |= piece;
+        if (any != 0) return 1;
+    }
+    for (; d < bound; ++d) {
+        if (n % d == 0) return 1;
     }
     return 0;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] int has_divisor_in_eight_lanes(int n) { return has_divisor_in_lanes<Floats8, Ints8>(n); }
+#endif
+
+} // namespace
+
+int has_divisor_in_four_lanes(int n) { return has_divisor_in_lanes<Floats4, Ints4>(n); }
+
+int has_divisor(int n)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx2")) return has_divisor_in_eight_lanes(n);
+#endif
+    return has_divisor_in_four_lanes(n);
 }
 
 int fill_table(double (&table)[table_size])

@@ -33,14 +33,18 @@ TEST(HasDivisor, TriesTwoFirstAndStopsBelowHalf)
 }
 
 // Several divisors at a time in floating point: the same verdict for every
-// number the fill asks about, and a little beyond.
+// number the fill asks about, and a little beyond, with the widest vectors
+// this processor has and with the four lanes every processor has.
 TEST(HasDivisor, AgreesWithOneDivisorAtATime)
 {
-    int differing = 0;
-    for (int n = 2; n <= 70001; ++n) {
-        if (has_divisor(n) != plain_has_divisor(n) && ++differing <= 10) ADD_FAILURE() << "n = " << n;
+    for (auto divisor_test : {has_divisor, has_divisor_in_four_lanes}) {
+        SCOPED_TRACE(divisor_test == has_divisor ? "widest lanes" : "four lanes");
+        int differing = 0;
+        for (int n = 2; n <= 70001; ++n) {
+            if (divisor_test(n) != plain_has_divisor(n) && ++differing <= 10) ADD_FAILURE() << "n = " << n;
+        }
+        EXPECT_EQ(differing, 0);
     }
-    EXPECT_EQ(differing, 0);
 }
 
 TEST(FillTable, HoldsEveryPrimeTwiceAPrimePlusOne)
