@@ -57,8 +57,9 @@ void corvel_fill(benchmark::State& state)
 }
 BENCHMARK(corvel_fill)->Unit(benchmark::kMillisecond);
 
-// The divisor test over every n from 2 to 70,001, with the widest lanes this
-// processor has and with the four lanes of every other processor.
+// The divisor test over every n from 2 to 70,001, with the lanes this
+// processor runs (eight where x86 has AVX2) and with the four lanes of every
+// other processor.
 template <int (*divisor_test)(int)> void corvel_divisor_test(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -67,7 +68,7 @@ template <int (*divisor_test)(int)> void corvel_divisor_test(benchmark::State& s
         benchmark::DoNotOptimize(with_divisor);
     }
 }
-BENCHMARK(corvel_divisor_test<corvel::has_divisor>)->Name("corvel_divisor_test/widest")->Unit(benchmark::kMillisecond);
+BENCHMARK(corvel_divisor_test<corvel::has_divisor>)->Name("corvel_divisor_test/as_run")->Unit(benchmark::kMillisecond);
 BENCHMARK(corvel_divisor_test<corvel::has_divisor_in_four_lanes>)
     ->Name("corvel_divisor_test/four_lanes")
     ->Unit(benchmark::kMillisecond);

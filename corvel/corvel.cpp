@@ -11,22 +11,32 @@ namespace corvel {
 
 namespace {
 
+// Eight lanes at a time are taken where x86 has AVX2 and the compiler does
+// its floating point in SSE registers already: on x87 builds it cannot
+// always inline the lanes into the AVX2 version, and on Windows it cannot
+// align 32-byte vectors kept on the stack.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2_MATH__) && !defined(_WIN32)
+#define CORVEL_EIGHT_LANES 1
+#endif
+
 // Trial divisors in single-precision lanes: four, which the compiler turns
 // into one vector instruction per operation where the processor has such
-// vectors and into four scalar ones where it has not, and eight, for x86
-// processors with AVX2.
+// vectors and into four scalar ones where it has not, and eight for AVX2.
 typedef float Floats4 __attribute__((vector_size(16)));
 typedef int Ints4 __attribute__((vector_size(16)));
+#ifdef CORVEL_EIGHT_LANES
 typedef float Floats8 __attribute__((vector_size(32)));
 typedef int Ints8 __attribute__((vector_size(32)));
+#endif
 
 // The divisor test with lanes of the given width, sixteen divisors a step.
-// For 0 < n < 2^24 and d >= 2 the quotient n / d rounds to a whole number
-// exactly when d divides n: a whole quotient is exact, and any other lies at
-// least 1/d from a whole number, while rounding to single precision moves it
-// by at most n / (d * 2^24) < 1/d; a first rounding to a wider precision, as
-// in x87 registers, adds far too little to change that. Truncating to an
-// integer and back tells whether it is whole without rounding again. A step
+// A lane finds a divisor when the quotient n / d, rounded to a whole number,
+// times d gives n again: both factors are whole, so the product is exact
+// below 2^24 and cannot come out as n above it, and a yes always means that
+// d divides n, however the division rounded. When d divides n the quotient
+// is found as long as the division is less than 1/2 off, which single
+// precision is by far for every n below 2^24, and so is a division carried
+// out in wider x87 registers or approximated as fast-math builds do. A step
 // may try a few divisors past the first that divides n; the verdict is the
 // same.
 template <typename Floats, typename Ints> [[gnu::always_inline]] inline int has_divisor_in_lanes(int n)
@@ -46,8 +56,9 @@ template <typename Floats, typename Ints> [[gnu::always_inline]] inline int has_
     for (; d + 16 <= bound; d += 16) {
         Ints found = {};
         for (Floats& divisor : divisors) {
-            const Floats quotient = dividend / divisor;
-            found |= quotient == __builtin_convertvector(__builtin_convertvector(quotient, Ints), Floats);
+            const Floats nearest =
+                __builtin_convertvector(__builtin_convertvector(dividend / divisor + 0.5f, Ints), Floats);
+            found |= nearest * divisor == dividend;
             divisor += 16;
         }
         // Looked at as 64-bit pieces, which every processor can test.
@@ -61,7 +72,7 @@ template <typename Floats, typename Ints> [[gnu::always_inline]] inline int has_
     return 0;
 }
 
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef CORVEL_EIGHT_LANES
 [[gnu::target("avx2")]] int has_divisor_in_eight_lanes(int n) { return has_divisor_in_lanes<Floats8, Ints8>(n); }
 #endif
 
@@ -71,7 +82,7 @@ int has_divisor_in_four_lanes(int n) { return has_divisor_in_lanes<Floats4, Ints
 
 int has_divisor(int n)
 {
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef CORVEL_EIGHT_LANES
     if (__builtin_cpu_supports("avx2")) return has_divisor_in_eight_lanes(n);
 #endif
     return has_divisor_in_four_lanes(n);

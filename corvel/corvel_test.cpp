@@ -33,12 +33,13 @@ TEST(HasDivisor, TriesTwoFirstAndStopsBelowHalf)
 }
 
 // Several divisors at a time in floating point: the same verdict for every
-// number the fill asks about, and a little beyond, with the widest vectors
-// this processor has and with the four lanes every processor has.
+// number the fill asks about, and a little beyond, with the lanes this
+// processor runs (eight where x86 has AVX2) and with the four lanes of every
+// other processor.
 TEST(HasDivisor, AgreesWithOneDivisorAtATime)
 {
     for (auto divisor_test : {has_divisor, has_divisor_in_four_lanes}) {
-        SCOPED_TRACE(divisor_test == has_divisor ? "widest lanes" : "four lanes");
+        SCOPED_TRACE(divisor_test == has_divisor ? "lanes as run" : "four lanes");
         int differing = 0;
         for (int n = 2; n <= 70001; ++n) {
             if (divisor_test(n) != plain_has_divisor(n) && ++differing <= 10) ADD_FAILURE() << "n = " << n;

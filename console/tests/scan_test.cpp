@@ -324,7 +324,7 @@ TEST(RealFromText, TextsOfAnyLengthRoundExactly)
         {near_min_normal(halfway + std::string(1000, '0') + "1"), min_normal},
         {near_min_normal(halfway.substr(0, 60) + "7"), min_normal},
         {near_min_normal(halfway.substr(0, 60) + "5" + std::string(900, '9')), 0.0},
-        {"-" + near_min_normal(below_halfway), 0.0},
+        {std::string("-") + near_min_normal(below_halfway), 0.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 70));
