@@ -57,9 +57,8 @@ void corvel_fill(benchmark::State& state)
 }
 BENCHMARK(corvel_fill)->Unit(benchmark::kMillisecond);
 
-// The divisor test over every n from 2 to 70,001, with the lanes this
-// processor runs (eight where x86 has AVX2) and with the four lanes of every
-// other processor.
+// The divisor test over every n from 2 to 70,001, as this processor runs it
+// (eight lanes where x86 has AVX2) and as processors without AVX2 do.
 template <int (*divisor_test)(int)> void corvel_divisor_test(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -69,8 +68,8 @@ template <int (*divisor_test)(int)> void corvel_divisor_test(benchmark::State& s
     }
 }
 BENCHMARK(corvel_divisor_test<corvel::has_divisor>)->Name("corvel_divisor_test/as_run")->Unit(benchmark::kMillisecond);
-BENCHMARK(corvel_divisor_test<corvel::has_divisor_in_four_lanes>)
-    ->Name("corvel_divisor_test/four_lanes")
+BENCHMARK(corvel_divisor_test<corvel::has_divisor_without_avx2>)
+    ->Name("corvel_divisor_test/without_avx2")
     ->Unit(benchmark::kMillisecond);
 
 void read_integer(benchmark::State& state)

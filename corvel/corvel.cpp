@@ -11,12 +11,16 @@ namespace corvel {
 
 namespace {
 
-// Eight lanes at a time are taken where x86 has AVX2 and the compiler does
-// its floating point in SSE registers already: on x87 builds it cannot
-// always inline the lanes into the AVX2 version, and on Windows it cannot
-// align 32-byte vectors kept on the stack.
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2_MATH__) && !defined(_WIN32)
+// Eight lanes at a time where x86 has AVX2, but not on Windows, where the
+// compiler cannot align 32-byte vectors kept on the stack.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
 #define CORVEL_EIGHT_LANES 1
+#endif
+// Builds for 32-bit x86 that do floating point in x87 registers: there each
+// lane is a scalar division, and each conversion to an integer changes the
+// rounding mode twice.
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+#define CORVEL_X87 1
 #endif
 
 // Trial divisors in single-precision lanes: four, which the compiler turns
@@ -39,6 +43,16 @@ typedef int Ints8 __attribute__((vector_size(32)));
 // out in wider x87 registers or approximated as fast-math builds do. A step
 // may try a few divisors past the first that divides n; the verdict is the
 // same.
+// 1 when some d from the one given up to but not including n / 2 divides n,
+// trying one at a time.
+int has_divisor_from(int n, int d)
+{
+    for (; d < n / 2; ++d) {
+        if (n % d == 0) return 1;
+    }
+    return 0;
+}
+
 template <typename Floats, typename Ints> [[gnu::always_inline]] inline int has_divisor_in_lanes(int n)
 {
     // 2 is tried before the bound is looked at.
@@ -66,26 +80,38 @@ template <typename Floats, typename Ints> [[gnu::always_inline]] inline int has_
         for (long long piece : std::bit_cast<std::array<long long, sizeof found / 8>>(found)) any |= piece;
         if (any != 0) return 1;
     }
-    for (; d < bound; ++d) {
-        if (n % d == 0) return 1;
-    }
-    return 0;
+    return has_divisor_from(n, d);
 }
 
 #ifdef CORVEL_EIGHT_LANES
-[[gnu::target("avx2")]] int has_divisor_in_eight_lanes(int n) { return has_divisor_in_lanes<Floats8, Ints8>(n); }
+// g++ inlines the lanes only into a function that does its scalar
+// arithmetic where they do, which on x87 builds it must be told.
+#if defined(CORVEL_X87) && !defined(__clang__)
+#define CORVEL_AVX2 "avx2,fpmath=387"
+#else
+#define CORVEL_AVX2 "avx2"
+#endif
+[[gnu::target(CORVEL_AVX2)]] int has_divisor_in_eight_lanes(int n) { return has_divisor_in_lanes<Floats8, Ints8>(n); }
 #endif
 
 } // namespace
 
-int has_divisor_in_four_lanes(int n) { return has_divisor_in_lanes<Floats4, Ints4>(n); }
+int has_divisor_without_avx2(int n)
+{
+#ifdef CORVEL_X87
+    if (n % 2 == 0) return 1;
+    return has_divisor_from(n, 3);
+#else
+    return has_divisor_in_lanes<Floats4, Ints4>(n);
+#endif
+}
 
 int has_divisor(int n)
 {
 #ifdef CORVEL_EIGHT_LANES
     if (__builtin_cpu_supports("avx2")) return has_divisor_in_eight_lanes(n);
 #endif
-    return has_divisor_in_four_lanes(n);
+    return has_divisor_without_avx2(n);
 }
 
 int fill_table(double (&table)[table_size])

@@ -33,13 +33,12 @@ TEST(HasDivisor, TriesTwoFirstAndStopsBelowHalf)
 }
 
 // Several divisors at a time in floating point: the same verdict for every
-// number the fill asks about, and a little beyond, with the lanes this
-// processor runs (eight where x86 has AVX2) and with the four lanes of every
-// other processor.
+// number the fill asks about, and a little beyond, as this processor runs
+// it (eight lanes where x86 has AVX2) and as processors without AVX2 do.
 TEST(HasDivisor, AgreesWithOneDivisorAtATime)
 {
-    for (auto divisor_test : {has_divisor, has_divisor_in_four_lanes}) {
-        SCOPED_TRACE(divisor_test == has_divisor ? "lanes as run" : "four lanes");
+    for (auto divisor_test : {has_divisor, has_divisor_without_avx2}) {
+        SCOPED_TRACE(divisor_test == has_divisor ? "as run" : "without AVX2");
         int differing = 0;
         for (int n = 2; n <= 70001; ++n) {
             if (divisor_test(n) != plain_has_divisor(n) && ++differing <= 10) ADD_FAILURE() << "n = " << n;
