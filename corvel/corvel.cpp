@@ -23,6 +23,16 @@ namespace {
 #define CORVEL_X87 1
 #endif
 
+// 1 when some d from the one given up to but not including n / 2 divides n,
+// trying one at a time.
+int has_divisor_from(int n, int d)
+{
+    for (; d < n / 2; ++d) {
+        if (n % d == 0) return 1;
+    }
+    return 0;
+}
+
 // Trial divisors in single-precision lanes: four, which the compiler turns
 // into one vector instruction per operation where the processor has such
 // vectors and into four scalar ones where it has not, and eight for AVX2.
@@ -43,16 +53,6 @@ typedef int Ints8 __attribute__((vector_size(32)));
 // out in wider x87 registers or approximated as fast-math builds do. A step
 // may try a few divisors past the first that divides n; the verdict is the
 // same.
-// 1 when some d from the one given up to but not including n / 2 divides n,
-// trying one at a time.
-int has_divisor_from(int n, int d)
-{
-    for (; d < n / 2; ++d) {
-        if (n % d == 0) return 1;
-    }
-    return 0;
-}
-
 template <typename Floats, typename Ints> [[gnu::always_inline]] inline int has_divisor_in_lanes(int n)
 {
     // 2 is tried before the bound is looked at.
