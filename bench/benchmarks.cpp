@@ -122,25 +122,15 @@ BENCHMARK(write_real);
 // that every other value takes.
 const double common_values[] = {-30.0, 0.1, 2.0 / 3.0, -1.5e7, 0.000123456789, 69899.0, -5.24691358024, 1e-5};
 
-void leading_digits_fast(benchmark::State& state)
+template <auto leading_digits> void leading_digits_of_common_values(benchmark::State& state)
 {
     std::size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            console::leading_digits_fast(std::fabs(common_values[i++ % std::size(common_values)])));
+        benchmark::DoNotOptimize(leading_digits(std::fabs(common_values[i++ % std::size(common_values)])));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(leading_digits_fast);
-
-void leading_digits_exact(benchmark::State& state)
-{
-    std::size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            console::leading_digits_exact(std::fabs(common_values[i++ % std::size(common_values)])));
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(leading_digits_exact);
+BENCHMARK(leading_digits_of_common_values<console::leading_digits_fast>)->Name("leading_digits_fast");
+BENCHMARK(leading_digits_of_common_values<console::leading_digits_exact>)->Name("leading_digits_exact");
 
 void write_real_common(benchmark::State& state) { write_each(state, common_values); }
 BENCHMARK(write_real_common);
