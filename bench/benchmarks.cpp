@@ -3,9 +3,9 @@
 // whole run, the reads and the real-number text on in-memory input, and
 // whole runs of braxen and mulvar on large inputs. whole_runs.sh sets whole
 // runs against references in C.
-#include "console/input_side.h"
-#include "console/number_text.h"
-#include "console/output_buffer.h"
+#include "console/read/input_side.h"
+#include "console/write/number_text.h"
+#include "console/write/output_buffer.h"
 #include "corvel/corvel.h"
 
 #include <benchmark/benchmark.h>

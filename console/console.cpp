@@ -2,10 +2,10 @@
 // The layer's state for the life of the process, and the six operations.
 #include "console/console.h"
 
-#include "input_side.h"
-#include "number_text.h"
-#include "output_buffer.h"
-#include "platform.h"
+#include "console/platform/platform.h"
+#include "console/read/input_side.h"
+#include "console/write/number_text.h"
+#include "console/write/output_buffer.h"
 
 #include <algorithm>
 #include <cstring>

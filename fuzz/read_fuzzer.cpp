@@ -8,8 +8,8 @@
 // choose the reads (bit i set: read i is a real); bytes 9-12 choose how many
 // bytes each device read delivers; the rest is standard input. The rest is
 // also one real-number text, of any length, for the conversion alone.
-#include "console/input_side.h"
-#include "console/scan.h"
+#include "console/read/input_side.h"
+#include "console/read/scan.h"
 
 #include <algorithm>
 #include <bit>
@@ -171,7 +171,7 @@ private:
 void check_delivery(const std::uint8_t* input, std::size_t size, const std::uint8_t* chunk_sizes, bool interactive)
 {
     FuzzReader reader(input, size, chunk_sizes);
-    console::InputBuffer buffer(reader, interactive);
+    console::ReadAhead buffer(reader, interactive);
     FuzzReader model_reader(input, size, chunk_sizes);
     ReferenceReadAhead model(model_reader, interactive);
     for (int step = 0;; ++step) {

@@ -5,7 +5,7 @@
 // digits from whole-number arithmetic must equal those of the exact
 // expansion, for the pattern itself and for the same significand moved
 // into the range that arithmetic covers.
-#include "console/number_text.h"
+#include "console/write/number_text.h"
 
 #include <bit>
 #include <charconv>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "console/input_buffer.h"
-#include "console/scan.h"
+#include "console/read/read_ahead.h"
+#include "console/read/scan.h"
+#include "string_source.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ private:
     std::size_t next_ = 0;
 };
 
-std::string drain(InputBuffer& in)
+std::string drain(ReadAhead& in)
 {
     std::string delivered;
     for (int c = in.peek(); c != end_of_input; c = in.peek()) {
@@ -49,11 +50,11 @@ std::string drain(InputBuffer& in)
 std::string deliver(std::vector<std::string> chunks, bool interactive = false)
 {
     ChunkReader reader(std::move(chunks));
-    InputBuffer in(reader, interactive);
+    ReadAhead in(reader, interactive);
     return drain(in);
 }
 
-TEST(InputBuffer, TurnsCrLfIntoLfAtEverySplitPosition)
+TEST(ReadAhead, TurnsCrLfIntoLfAtEverySplitPosition)
 {
     // A CR that ends a read goes out at once, so a pair split there comes
     // out as CR and LF: whitespace both, one line end, two bytes.
@@ -65,7 +66,7 @@ TEST(InputBuffer, TurnsCrLfIntoLfAtEverySplitPosition)
         if (split == 7) expected = "1\n\r2\r\r\n3\n\r";
 
         ChunkReader reader({raw.substr(0, split), raw.substr(split)});
-        InputBuffer in(reader, false);
+        ReadAhead in(reader, false);
         std::string delivered;
         std::uint64_t consumed_at_second_read = 0;
         for (int c = in.peek(); c != end_of_input; c = in.peek()) {
@@ -86,10 +87,10 @@ TEST(InputBuffer, TurnsCrLfIntoLfAtEverySplitPosition)
     EXPECT_EQ(deliver(bytes), raw);
 }
 
-TEST(InputBuffer, CountsRawBytesOfWhatWasConsumed)
+TEST(ReadAhead, CountsRawBytesOfWhatWasConsumed)
 {
     ChunkReader reader({"12\r", "\n34\r\n"});
-    InputBuffer in(reader, false);
+    ReadAhead in(reader, false);
     std::int32_t value = 0;
     scan_integer(in, value);
     EXPECT_EQ(in.consumed_bytes(), 2u); // the line end after 12 was only looked at
@@ -100,12 +101,12 @@ TEST(InputBuffer, CountsRawBytesOfWhatWasConsumed)
     EXPECT_EQ(in.consumed_bytes(), 8u);
 }
 
-TEST(InputBuffer, GivenBackCharactersAreDeliveredAgainAndNotCounted)
+TEST(ReadAhead, GivenBackCharactersAreDeliveredAgainAndNotCounted)
 {
     // The mark is the last character of the first read: it comes back from
     // the pushback, not from the read-ahead.
     ChunkReader reader({"1e", "\n"});
-    InputBuffer in(reader, false);
+    ReadAhead in(reader, false);
     double value = 0;
     EXPECT_EQ(scan_real(in, value).status, ReadStatus::ok);
     EXPECT_EQ(value, 1.0);
@@ -113,10 +114,10 @@ TEST(InputBuffer, GivenBackCharactersAreDeliveredAgainAndNotCounted)
     EXPECT_EQ(drain(in), "e\n");
 }
 
-TEST(InputBufferDeathTest, GivingBackMoreThanTheLimitStopsTheProcess)
+TEST(ReadAheadDeathTest, GivingBackMoreThanTheLimitStopsTheProcess)
 {
     ChunkReader reader({std::string(put_back_limit + 1, '1')});
-    InputBuffer in(reader, false);
+    ReadAhead in(reader, false);
     for (std::size_t i = 0; i <= put_back_limit; ++i) {
         in.peek();
         in.take();
@@ -129,10 +130,10 @@ TEST(InputBufferDeathTest, GivingBackMoreThanTheLimitStopsTheProcess)
     EXPECT_DEATH(text.put_back('1'), ""); // nothing was taken
 }
 
-TEST(InputBuffer, ReadsAtMost512BytesAndOnlyWhenAllAreConsumed)
+TEST(ReadAhead, ReadsAtMost512BytesAndOnlyWhenAllAreConsumed)
 {
     ChunkReader reader({std::string(511, ' ') + "\r", "\n" + std::string(600, 'x')});
-    InputBuffer in(reader, false);
+    ReadAhead in(reader, false);
     EXPECT_EQ(in.peek(), ' ');
     EXPECT_EQ(reader.capacities, std::vector<std::size_t>{512});
     for (int i = 0; i < 511; ++i) in.take();
@@ -143,14 +144,14 @@ TEST(InputBuffer, ReadsAtMost512BytesAndOnlyWhenAllAreConsumed)
     EXPECT_EQ(reader.capacities, (std::vector<std::size_t>{512, 512}));
 }
 
-TEST(InputBuffer, CtrlZEndsAFileOrPipeForGood)
+TEST(ReadAhead, CtrlZEndsAFileOrPipeForGood)
 {
     EXPECT_EQ(deliver({"12\03234\n", "56\n"}), "12");
     EXPECT_EQ(deliver({"\0325"}), "");
     EXPECT_EQ(deliver({"1\r", "\x1a\n"}), "1\r");
 }
 
-TEST(InputBuffer, CtrlZOnATerminalDropsTheRestOfItsLine)
+TEST(ReadAhead, CtrlZOnATerminalDropsTheRestOfItsLine)
 {
     const struct {
         std::vector<std::string> chunks;
@@ -185,7 +186,7 @@ TEST(InputBuffer, CtrlZOnATerminalDropsTheRestOfItsLine)
     }
 }
 
-TEST(InputBuffer, SkipsWhitespaceAcrossReads)
+TEST(ReadAhead, SkipsWhitespaceAcrossReads)
 {
     const struct {
         std::vector<std::string> chunks;
@@ -204,7 +205,7 @@ TEST(InputBuffer, SkipsWhitespaceAcrossReads)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.chunks));
         ChunkReader reader(c.chunks);
-        InputBuffer in(reader, false);
+        ReadAhead in(reader, false);
         EXPECT_EQ(in.skip_whitespace(), c.found);
         EXPECT_EQ(in.peek(), c.next);
         EXPECT_EQ(in.consumed_bytes(), c.consumed);
@@ -212,7 +213,7 @@ TEST(InputBuffer, SkipsWhitespaceAcrossReads)
 
     // A character given back is looked at first, and stays.
     ChunkReader reader({"1e 2"});
-    InputBuffer in(reader, false);
+    ReadAhead in(reader, false);
     double value = 0;
     scan_real(in, value);
     EXPECT_TRUE(in.skip_whitespace());
@@ -220,10 +221,10 @@ TEST(InputBuffer, SkipsWhitespaceAcrossReads)
     EXPECT_EQ(in.consumed_bytes(), 1u);
 }
 
-TEST(InputBuffer, EndOfInputIsFinal)
+TEST(ReadAhead, EndOfInputIsFinal)
 {
     ChunkReader reader({"5", "", "6"});
-    InputBuffer in(reader, false);
+    ReadAhead in(reader, false);
     EXPECT_EQ(drain(in), "5");
     EXPECT_EQ(in.peek(), end_of_input);
     EXPECT_EQ(reader.capacities.size(), 2u); // no read after the empty one

@@ -21,12 +21,12 @@ protected:
     ~ByteReader() = default;
 };
 
-class InputBuffer {
+class ReadAhead {
 public:
     // On an interactive terminal a Ctrl-Z drops only the rest of its line,
     // keeping the line end, and ends the input where a line or a read
     // begins with it; elsewhere it ends the input for good.
-    InputBuffer(ByteReader& reader, bool interactive) : reader_(reader), interactive_(interactive) {}
+    ReadAhead(ByteReader& reader, bool interactive) : reader_(reader), interactive_(interactive) {}
 
     // Inline for the common case, a character waiting in the read-ahead and
     // none given back; the rest is the slow path.
@@ -69,6 +69,6 @@ private:
     std::uint64_t consumed_before_read_ = 0; // raw bytes of the earlier reads' characters
 };
 
-static_assert(Source<InputBuffer>);
+static_assert(Source<ReadAhead>);
 
 } // namespace console

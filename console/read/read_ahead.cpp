@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "input_buffer.h"
+#include "read_ahead.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,7 +22,7 @@ std::size_t find(const unsigned char* bytes, std::size_t from, std::size_t to, u
 
 } // namespace
 
-int InputBuffer::peek_slow()
+int ReadAhead::peek_slow()
 {
     if (pushed_count_ > 0) return static_cast<unsigned char>(pushed_back_[pushed_count_ - 1]);
     // Every character of the read-ahead is consumed.
@@ -30,14 +30,14 @@ int InputBuffer::peek_slow()
     return chars_[position_];
 }
 
-void InputBuffer::put_back(char c)
+void ReadAhead::put_back(char c)
 {
     // More than any scanner gives back: stop rather than lose a character.
     if (pushed_count_ == put_back_limit) std::abort();
     pushed_back_[pushed_count_++] = c;
 }
 
-bool InputBuffer::skip_whitespace()
+bool ReadAhead::skip_whitespace()
 {
     for (; pushed_count_ > 0; --pushed_count_)
         if (!is_whitespace(static_cast<unsigned char>(pushed_back_[pushed_count_ - 1]))) return true;
@@ -52,7 +52,7 @@ bool InputBuffer::skip_whitespace()
     }
 }
 
-std::uint64_t InputBuffer::consumed_bytes() const
+std::uint64_t ReadAhead::consumed_bytes() const
 {
     auto pairs = static_cast<std::size_t>(std::count(from_pair_, from_pair_ + position_, true));
     // Each given-back character stood for one byte.
@@ -63,7 +63,7 @@ std::uint64_t InputBuffer::consumed_bytes() const
 // already here is never held back to wait for the next. False at the end of
 // input, which a read that delivers nothing is, as one that fails is.
 // Called only when every character is consumed and none is given back.
-bool InputBuffer::refill()
+bool ReadAhead::refill()
 {
     consumed_before_read_ = consumed_bytes();
     position_ = 0;
@@ -78,7 +78,7 @@ bool InputBuffer::refill()
 // In place: a character never lands after the raw byte it comes from, so no
 // raw byte is overwritten before it is looked at. Runs of ordinary bytes
 // are moved whole; only a CR, a Ctrl-Z and the end of a dropped line stop one.
-void InputBuffer::translate(std::size_t count)
+void ReadAhead::translate(std::size_t count)
 {
     const unsigned char* raw = chars_; // raw bytes looked at at i, characters written at length_ <= i
     std::memset(from_pair_, 0, count);

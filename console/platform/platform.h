@@ -3,7 +3,7 @@
 // platform implements this; nothing else in the layer makes system calls.
 #pragma once
 
-#include "output_buffer.h"
+#include "console/write/output_buffer.h"
 
 #include <cstddef>
 #include <cstdint>

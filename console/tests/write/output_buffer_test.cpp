@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/output_buffer.h"
+#include "console/write/output_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "console/console.h"
-#include "console/platform.h"
-#include "console/posix_calls.h"
+#include "console/platform/platform.h"
+#include "console/platform/posix_calls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "scan.h"
+#include "decimal.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "input_buffer.h"
+#include "read_ahead.h"
 
 #include <cstdint>
 
@@ -22,7 +22,7 @@ public:
     std::uint64_t consumed_bytes() const { return buffer_.consumed_bytes(); }
 
 private:
-    InputBuffer buffer_;
+    ReadAhead buffer_;
     bool stopped_ = false;
 };
 

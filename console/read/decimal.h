@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// The decimal conversion behind a real-number read: a number text, once
+// taken, into the double the reader stores.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace console {
+
+// Character classes of the number texts.
+constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool is_sign(int c) { return c == '+' || c == '-'; }
+constexpr bool is_exponent_mark(int c) { return c == 'e' || c == 'E'; }
+
+// Enough significant digits to round any text exactly: no double, and no
+// point halfway between two doubles, has more than 769 of them, so the
+// digits kept and a mark for a non-zero digit beyond them decide it.
+inline constexpr std::size_t significant_digit_capacity = 800;
+
+// The longest leading part of a text that forms a decimal number (optional
+// sign, digits with at most one point, an exponent only with a digit), read
+// once into what its value is made from. Bounded whatever the text's length.
+struct DecimalNumber {
+    std::size_t end = 0; // length of that part; 0 when no part forms a number
+    bool negative = false;
+    char digits[significant_digit_capacity]; // from the first non-zero digit on
+    std::size_t digit_count = 0;             // 0 for a zero
+    bool more_digits = false;                // a non-zero digit beyond those kept
+    long long first_digit_power = 0;         // the power of ten of digits[0]
+};
+
+DecimalNumber parse_decimal(std::string_view text);
+
+// The value of a real-number text as the reader takes it: that of its
+// longest leading part that forms a decimal number, +0 when there is none.
+double real_from_text(std::string_view text);
+
+} // namespace console
