@@ -4,6 +4,7 @@
 // whole runs of braxen and mulvar on large inputs. whole_runs.sh sets whole
 // runs against references in C.
 #include "console/read/input_side.h"
+#include "console/tests/platform/fake_platform.h"
 #include "console/write/number_text.h"
 #include "console/write/output_buffer.h"
 #include "corvel/corvel.h"
@@ -24,12 +25,21 @@ extern char** environ;
 
 namespace {
 
-// Serves the same text over and over, so reads never run out.
-class RepeatingReader final : public console::ByteReader {
+// Standard input while it lives: the same text over and over, so reads
+// never run out.
+class RepeatingReader {
 public:
-    explicit RepeatingReader(std::string text) : text_(std::move(text)) {}
+    explicit RepeatingReader(std::string text) : text_(std::move(text))
+    {
+        console::fake_platform::set_input(
+            [this](unsigned char* buffer, std::size_t capacity) { return read(buffer, capacity); });
+    }
+    ~RepeatingReader() { console::fake_platform::set_input({}); }
+    RepeatingReader(const RepeatingReader&) = delete;
+    RepeatingReader& operator=(const RepeatingReader&) = delete;
 
-    long read(unsigned char* buffer, std::size_t capacity) override
+private:
+    long read(unsigned char* buffer, std::size_t capacity)
     {
         std::size_t count = std::min(capacity, text_.size() - offset_);
         std::memcpy(buffer, text_.data() + offset_, count);
@@ -37,14 +47,8 @@ public:
         return static_cast<long>(count);
     }
 
-private:
     std::string text_;
     std::size_t offset_ = 0;
-};
-
-class NullWriter final : public console::ByteWriter {
-public:
-    console::WriteOutcome write(const char*, std::size_t) override { return console::WriteOutcome::written; }
 };
 
 void corvel_fill(benchmark::State& state)
@@ -75,7 +79,7 @@ BENCHMARK(corvel_divisor_test<corvel::has_divisor_without_avx2>)
 void read_integer(benchmark::State& state)
 {
     RepeatingReader reader("12345 -0x1F 0777\r\n  2147483648 +42\t-7 ");
-    console::InputSide side(reader, false);
+    console::InputSide side(false);
     std::int32_t value = 0;
     for (auto _ : state) {
         side.read_integer(value);
@@ -88,7 +92,7 @@ BENCHMARK(read_integer);
 void read_real(benchmark::State& state)
 {
     RepeatingReader reader("200 15\r\n-80 25 33.3333333 1e307\r\n1000 2.2250738585072014e-308 .5 ");
-    console::InputSide side(reader, false);
+    console::InputSide side(false);
     double value = 0;
     for (auto _ : state) {
         side.read_real(value);
@@ -101,8 +105,7 @@ BENCHMARK(read_real);
 // The whole text of each value in turn, flushed to nowhere once a round.
 template <std::size_t count> void write_each(benchmark::State& state, const double (&values)[count])
 {
-    NullWriter writer;
-    console::OutputBuffer output(writer);
+    console::OutputBuffer output; // the fake platform takes every byte
     std::size_t i = 0;
     for (auto _ : state) {
         char text[console::real_text_capacity];

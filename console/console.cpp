@@ -14,19 +14,7 @@
 namespace console {
 namespace {
 
-class StandardInput final : public ByteReader {
-public:
-    long read(unsigned char* buffer, std::size_t capacity) override { return platform::read_input(buffer, capacity); }
-};
-
-class StandardOutput final : public ByteWriter {
-public:
-    WriteOutcome write(const char* bytes, std::size_t count) override { return platform::write_output(bytes, count); }
-};
-
-StandardInput standard_input;
-StandardOutput standard_output;
-OutputBuffer output(standard_output);
+OutputBuffer output;
 
 // Set up at the first read, so a program touches standard input only when
 // it reads; the starting position is what the end step counts from.
@@ -39,7 +27,7 @@ InputSide& input_side()
 {
     if (!input) {
         input_start_position = platform::input_file_position();
-        input.emplace(standard_input, platform::input_is_terminal());
+        input.emplace(platform::input_is_terminal());
     }
     return *input;
 }

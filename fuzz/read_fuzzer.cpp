@@ -10,6 +10,7 @@
 // also one real-number text, of any length, for the conversion alone.
 #include "console/read/input_side.h"
 #include "console/read/scan.h"
+#include "console/tests/platform/fake_platform.h"
 
 #include <algorithm>
 #include <bit>
@@ -32,14 +33,16 @@ void require(bool condition)
     if (!condition) std::abort();
 }
 
-class FuzzReader final : public console::ByteReader {
+// Standard input as the input's bytes, each read delivering what the chunk
+// sizes choose.
+class FuzzReader {
 public:
     FuzzReader(const std::uint8_t* data, std::size_t size, const std::uint8_t* chunk_sizes)
         : data_(data), size_(size), chunk_sizes_(chunk_sizes)
     {
     }
 
-    long read(unsigned char* buffer, std::size_t capacity) override
+    long read(unsigned char* buffer, std::size_t capacity)
     {
         require(capacity >= 1 && capacity <= 512);
         std::size_t wanted = chunk_sizes_[reads_++ % 4];
@@ -61,11 +64,18 @@ private:
     std::size_t reads_ = 0;
 };
 
+// The production read-ahead's standard input from now on.
+void serve(FuzzReader& reader)
+{
+    console::fake_platform::set_input(
+        [&reader](unsigned char* buffer, std::size_t capacity) { return reader.read(buffer, capacity); });
+}
+
 // The line-end and Ctrl-Z rules one byte at a time, and the whitespace skip
 // one character at a time: the plain model the read-ahead's runs must match.
 class ReferenceReadAhead {
 public:
-    ReferenceReadAhead(console::ByteReader& reader, bool interactive) : reader_(reader), interactive_(interactive) {}
+    ReferenceReadAhead(FuzzReader& reader, bool interactive) : reader_(reader), interactive_(interactive) {}
 
     int peek()
     {
@@ -130,7 +140,7 @@ private:
         return !chars_.empty();
     }
 
-    console::ByteReader& reader_;
+    FuzzReader& reader_;
     bool interactive_;
     std::vector<unsigned char> chars_;
     std::vector<bool> from_pair_;
@@ -171,7 +181,8 @@ private:
 void check_delivery(const std::uint8_t* input, std::size_t size, const std::uint8_t* chunk_sizes, bool interactive)
 {
     FuzzReader reader(input, size, chunk_sizes);
-    console::ReadAhead buffer(reader, interactive);
+    serve(reader);
+    console::ReadAhead buffer(interactive);
     FuzzReader model_reader(input, size, chunk_sizes);
     ReferenceReadAhead model(model_reader, interactive);
     for (int step = 0;; ++step) {
@@ -225,7 +236,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The production path.
     FuzzReader reader(input, input_size, chunk_sizes);
-    console::InputSide side(reader, interactive);
+    serve(reader);
+    console::InputSide side(interactive);
     // The bare scanners over the plain model, counting characters.
     FuzzReader twin_reader(input, input_size, chunk_sizes);
     ReferenceReadAhead twin(twin_reader, interactive);

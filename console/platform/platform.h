@@ -1,12 +1,36 @@
 // SPDX-License-Identifier: MIT
-// The operating system's side of the two standard streams. One file per
-// platform implements this; nothing else in the layer makes system calls.
+// The operating system's side of the two standard streams, the bottom of the
+// layer: the read-ahead pulls raw bytes through it, the pending output hands
+// bytes to it, and the end steps set the input's position through it. One
+// file per platform implements it, and nothing else in the layer makes
+// system calls; the tests link a scripted fake in its place.
 #pragma once
-
-#include "console/write/output_buffer.h"
 
 #include <cstddef>
 #include <cstdint>
+
+namespace console {
+
+enum class WriteOutcome {
+    written,     // every byte was handed over
+    reader_gone, // the reading end of a pipe was closed: the reader chose to stop
+    failed,      // anything else: a full device, a closed descriptor, an I/O error
+};
+
+// Copies `count` bytes into `out` with each LF written as CR LF; `out` holds
+// at least twice `count`. Returns the length written. Standard output's line
+// ends leave so on every platform, and on Windows standard error's too.
+inline std::size_t expand_line_ends(const char* bytes, std::size_t count, char* out)
+{
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (bytes[i] == '\n') out[length++] = '\r';
+        out[length++] = bytes[i];
+    }
+    return length;
+}
+
+} // namespace console
 
 namespace console::platform {
 

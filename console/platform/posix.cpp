@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Standard input and output on POSIX systems, through plain descriptors.
 #include "platform.h"
-#include "posix_calls.h"
 
 #include <cerrno>
 #include <csignal>
@@ -12,8 +11,6 @@
 
 namespace console::platform {
 
-PosixCalls posix_calls = {::read, ::write, ::poll, ::lseek, ::fstat, ::isatty};
-
 namespace {
 
 // A descriptor left non-blocking by whoever started us is not at its end
@@ -22,7 +19,7 @@ bool wait_until_ready(int fd, short events)
 {
     if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
     pollfd watch{fd, events, 0};
-    while (posix_calls.poll(&watch, 1, -1) < 0) {
+    while (::poll(&watch, 1, -1) < 0) {
         if (errno != EINTR) return false;
     }
     return true;
@@ -32,7 +29,7 @@ bool wait_until_ready(int fd, short events)
 WriteOutcome write_all(int fd, const char* bytes, std::size_t count)
 {
     while (count > 0) {
-        ssize_t put = posix_calls.write(fd, bytes, count);
+        ssize_t put = ::write(fd, bytes, count);
         if (put < 0) {
             if (errno == EINTR || wait_until_ready(fd, POLLOUT)) continue;
             return errno == EPIPE ? WriteOutcome::reader_gone : WriteOutcome::failed;
@@ -56,7 +53,7 @@ void prepare_process()
 long read_input(unsigned char* buffer, std::size_t capacity)
 {
     for (;;) {
-        ssize_t got = posix_calls.read(STDIN_FILENO, buffer, capacity);
+        ssize_t got = ::read(STDIN_FILENO, buffer, capacity);
         if (got >= 0) return static_cast<long>(got);
         if (errno != EINTR && !wait_until_ready(STDIN_FILENO, POLLIN)) return -1;
     }
@@ -64,19 +61,19 @@ long read_input(unsigned char* buffer, std::size_t capacity)
 
 WriteOutcome write_output(const char* bytes, std::size_t count) { return write_all(STDOUT_FILENO, bytes, count); }
 
-bool input_is_terminal() { return posix_calls.isatty(STDIN_FILENO) == 1; }
+bool input_is_terminal() { return ::isatty(STDIN_FILENO) == 1; }
 
 std::int64_t input_file_position()
 {
     struct stat info;
-    if (posix_calls.fstat(STDIN_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-    off_t position = posix_calls.lseek(STDIN_FILENO, 0, SEEK_CUR);
+    if (::fstat(STDIN_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    off_t position = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
     return position < 0 ? -1 : static_cast<std::int64_t>(position);
 }
 
 bool set_input_file_position(std::int64_t position)
 {
-    return posix_calls.lseek(STDIN_FILENO, static_cast<off_t>(position), SEEK_SET) == position;
+    return ::lseek(STDIN_FILENO, static_cast<off_t>(position), SEEK_SET) == position;
 }
 
 void write_error_line(const char* text) { write_all(STDERR_FILENO, text, std::strlen(text)); }

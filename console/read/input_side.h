@@ -12,7 +12,7 @@ namespace console {
 
 class InputSide {
 public:
-    InputSide(ByteReader& reader, bool interactive) : buffer_(reader, interactive) {}
+    explicit InputSide(bool interactive) : buffer_(interactive) {}
 
     bool stopped() const { return stopped_; }
     // Once stopped, every read fails at once and leaves its variable alone.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "read_ahead.h"
 
+#include "console/platform/platform.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -69,7 +71,7 @@ bool ReadAhead::refill()
     position_ = 0;
     length_ = 0;
     if (ended_) return false;
-    long got = reader_.read(chars_, sizeof chars_);
+    long got = platform::read_input(chars_, sizeof chars_);
     if (got > 0) translate(std::min(static_cast<std::size_t>(got), sizeof chars_));
     if (length_ == 0) ended_ = true;
     return length_ > 0;

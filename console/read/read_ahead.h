@@ -12,21 +12,12 @@ namespace console {
 
 inline constexpr std::size_t read_ahead_capacity = 512;
 
-// Where raw bytes come from. A result of 0 or less is the end of input.
-class ByteReader {
-public:
-    virtual long read(unsigned char* buffer, std::size_t capacity) = 0;
-
-protected:
-    ~ByteReader() = default;
-};
-
 class ReadAhead {
 public:
     // On an interactive terminal a Ctrl-Z drops only the rest of its line,
     // keeping the line end, and ends the input where a line or a read
     // begins with it; elsewhere it ends the input for good.
-    ReadAhead(ByteReader& reader, bool interactive) : reader_(reader), interactive_(interactive) {}
+    explicit ReadAhead(bool interactive) : interactive_(interactive) {}
 
     // Inline for the common case, a character waiting in the read-ahead and
     // none given back; the rest is the slow path.
@@ -51,7 +42,6 @@ private:
     bool refill();
     void translate(std::size_t count);
 
-    ByteReader& reader_;
     bool interactive_;
 
     // Holds the raw bytes of a read, then, translated in place, its characters.

@@ -6,16 +6,6 @@
 
 namespace console {
 
-std::size_t expand_line_ends(const char* bytes, std::size_t count, char* out)
-{
-    std::size_t length = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (bytes[i] == '\n') out[length++] = '\r';
-        out[length++] = bytes[i];
-    }
-    return length;
-}
-
 void OutputBuffer::append(std::string_view text)
 {
     while (!text.empty() && condition_ == WriteOutcome::written) {
@@ -34,7 +24,7 @@ void OutputBuffer::flush()
     char expanded[2 * pending_capacity];
     std::size_t count = expand_line_ends(pending_, length_, expanded);
     length_ = 0;
-    condition_ = writer_.write(expanded, count);
+    condition_ = platform::write_output(expanded, count);
 }
 
 } // namespace console

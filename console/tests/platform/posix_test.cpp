@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
+// The POSIX platform file over a scripted fake of the system calls it makes,
+// defined here in place of the C library's: an interrupted call, a short
+// write or a full disk, which real descriptors give only by chance.
 #include "console/console.h"
 #include "console/platform/platform.h"
-#include "console/platform/posix_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
+#include <poll.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -58,7 +65,14 @@ template <typename Result> Result answer_with(const Answer& answer, Result resul
     return -1;
 }
 
-ssize_t fake_read(int, void* buffer, std::size_t capacity)
+// While a test runs, standard input and standard output are the script's;
+// every other descriptor, and both outside a test, are the kernel's, so
+// GoogleTest's own output and death tests work as ever.
+bool scripting = false;
+
+bool scripted(int fd) { return scripting && (fd == STDIN_FILENO || fd == STDOUT_FILENO); }
+
+ssize_t scripted_read(void* buffer, std::size_t capacity)
 {
     Answer answer = next(Call::read);
     std::size_t count = std::min(answer.text.size(), capacity);
@@ -66,46 +80,110 @@ ssize_t fake_read(int, void* buffer, std::size_t capacity)
     return answer_with(answer, static_cast<ssize_t>(count));
 }
 
-ssize_t fake_write(int fd, const void* bytes, std::size_t count)
+ssize_t scripted_write(const void* bytes, std::size_t count)
 {
-    // Standard error reaches the real one, where a death test reads it.
-    if (fd == STDERR_FILENO) return ::write(fd, bytes, count);
     Answer answer = next(Call::write);
     std::size_t taken = answer.error == 0 ? std::min(static_cast<std::size_t>(answer.count), count) : 0;
     arrived.append(static_cast<const char*>(bytes), taken);
     return answer_with(answer, static_cast<ssize_t>(taken));
 }
 
-int fake_poll(pollfd*, nfds_t, int)
+int scripted_poll()
 {
     Answer answer = next(Call::poll);
     return answer_with(answer, static_cast<int>(answer.count));
 }
 
-off_t fake_lseek(int, off_t, int)
+off_t scripted_lseek()
 {
     Answer answer = next(Call::lseek);
     return answer_with(answer, static_cast<off_t>(answer.count));
 }
 
-// Standard input is a regular file, not a terminal.
-int fake_fstat(int, struct stat* info)
+// The kernel's own seek, where a 32-bit system splits a 64-bit offset.
+off_t kernel_lseek(int fd, off_t offset, int whence)
 {
+#ifdef SYS__llseek
+    if constexpr (sizeof(long) < sizeof(off_t)) {
+        std::int64_t result = 0;
+        auto high = static_cast<unsigned long>(static_cast<std::uint64_t>(offset) >> 32);
+        auto low = static_cast<unsigned long>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+        if (syscall(SYS__llseek, fd, high, low, &result, whence) != 0) return -1;
+        return static_cast<off_t>(result);
+    }
+#endif
+    return static_cast<off_t>(syscall(SYS_lseek, fd, offset, whence));
+}
+
+} // namespace
+} // namespace console::platform
+
+using namespace console::platform;
+
+// The C library's calls the platform file makes. Defined after the system
+// headers, so each takes the name its declaration gives the linker: on
+// 32-bit systems lseek and fstat are their 64-bit-offset forms.
+extern "C" {
+
+ssize_t read(int fd, void* buffer, size_t capacity)
+{
+    if (scripted(fd)) return scripted_read(buffer, capacity);
+    return static_cast<ssize_t>(syscall(SYS_read, fd, buffer, capacity));
+}
+
+ssize_t write(int fd, const void* bytes, size_t count)
+{
+    if (scripted(fd)) return scripted_write(bytes, count);
+    return static_cast<ssize_t>(syscall(SYS_write, fd, bytes, count));
+}
+
+// A fortified build's C library declares the array write-only, though poll
+// reads the descriptors in it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+int poll(pollfd* fds, nfds_t count, int timeout_ms)
+{
+    if (count == 1 && scripted(fds[0].fd)) return scripted_poll();
+    timespec timeout{timeout_ms / 1000, timeout_ms % 1000 * 1000000L};
+    return ppoll(fds, count, timeout_ms < 0 ? nullptr : &timeout, nullptr);
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+off_t lseek(int fd, off_t offset, int whence) noexcept
+{
+    if (scripted(fd)) return scripted_lseek();
+    return kernel_lseek(fd, offset, whence);
+}
+
+// Standard input is a regular file, not a terminal.
+int fstat(int fd, struct stat* info) noexcept
+{
+    if (!scripted(fd)) return fstatat(fd, "", info, AT_EMPTY_PATH);
     *info = {};
     info->st_mode = S_IFREG;
     return 0;
 }
 
-int fake_isatty(int) { return 0; }
+int isatty(int fd) noexcept
+{
+    if (scripted(fd)) return 0;
+    termios settings{};
+    return tcgetattr(fd, &settings) == 0 ? 1 : 0;
+}
+
+} // extern "C"
+
+namespace console::platform {
+namespace {
 
 class PosixCallsTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        saved_ = posix_calls;
-        posix_calls = {fake_read, fake_write, fake_poll, fake_lseek, fake_fstat, fake_isatty};
-    }
-    void TearDown() override { posix_calls = saved_; }
+    void SetUp() override { scripting = true; }
+    void TearDown() override { scripting = false; }
 
     // Sets the script and forgets earlier output.
     static void answer(std::vector<Answer> answers)
@@ -113,9 +191,6 @@ protected:
         script.assign(answers.begin(), answers.end());
         arrived.clear();
     }
-
-private:
-    PosixCalls saved_{};
 };
 
 TEST_F(PosixCallsTest, AWriteGoesOnUntilEveryByteIsTakenOrItFails)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "console/read/read_ahead.h"
 #include "console/read/scan.h"
+#include "console/tests/platform/fake_platform.h"
 #include "string_source.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,23 @@
 namespace console {
 namespace {
 
-// Delivers its chunks one per read, then the end of input; records the
-// capacity every read asked for.
-class ChunkReader final : public ByteReader {
+// Standard input while it lives: delivers its chunks one per read, then the
+// end of input; records the capacity every read asked for.
+class ChunkReader {
 public:
-    explicit ChunkReader(std::vector<std::string> chunks) : chunks_(std::move(chunks)) {}
+    explicit ChunkReader(std::vector<std::string> chunks) : chunks_(std::move(chunks))
+    {
+        fake_platform::set_input(
+            [this](unsigned char* buffer, std::size_t capacity) { return read(buffer, capacity); });
+    }
+    ~ChunkReader() { fake_platform::set_input({}); }
+    ChunkReader(const ChunkReader&) = delete;
+    ChunkReader& operator=(const ChunkReader&) = delete;
 
-    long read(unsigned char* buffer, std::size_t capacity) override
+    std::vector<std::size_t> capacities;
+
+private:
+    long read(unsigned char* buffer, std::size_t capacity)
     {
         capacities.push_back(capacity);
         if (next_ == chunks_.size()) return 0;
@@ -30,9 +41,6 @@ public:
         return static_cast<long>(count);
     }
 
-    std::vector<std::size_t> capacities;
-
-private:
     std::vector<std::string> chunks_;
     std::size_t next_ = 0;
 };
@@ -50,7 +58,7 @@ std::string drain(ReadAhead& in)
 std::string deliver(std::vector<std::string> chunks, bool interactive = false)
 {
     ChunkReader reader(std::move(chunks));
-    ReadAhead in(reader, interactive);
+    ReadAhead in(interactive);
     return drain(in);
 }
 
@@ -66,7 +74,7 @@ TEST(ReadAhead, TurnsCrLfIntoLfAtEverySplitPosition)
         if (split == 7) expected = "1\n\r2\r\r\n3\n\r";
 
         ChunkReader reader({raw.substr(0, split), raw.substr(split)});
-        ReadAhead in(reader, false);
+        ReadAhead in(false);
         std::string delivered;
         std::uint64_t consumed_at_second_read = 0;
         for (int c = in.peek(); c != end_of_input; c = in.peek()) {
@@ -90,7 +98,7 @@ TEST(ReadAhead, TurnsCrLfIntoLfAtEverySplitPosition)
 TEST(ReadAhead, CountsRawBytesOfWhatWasConsumed)
 {
     ChunkReader reader({"12\r", "\n34\r\n"});
-    ReadAhead in(reader, false);
+    ReadAhead in(false);
     std::int32_t value = 0;
     scan_integer(in, value);
     EXPECT_EQ(in.consumed_bytes(), 2u); // the line end after 12 was only looked at
@@ -106,7 +114,7 @@ TEST(ReadAhead, GivenBackCharactersAreDeliveredAgainAndNotCounted)
     // The mark is the last character of the first read: it comes back from
     // the pushback, not from the read-ahead.
     ChunkReader reader({"1e", "\n"});
-    ReadAhead in(reader, false);
+    ReadAhead in(false);
     double value = 0;
     EXPECT_EQ(scan_real(in, value).status, ReadStatus::ok);
     EXPECT_EQ(value, 1.0);
@@ -117,7 +125,7 @@ TEST(ReadAhead, GivenBackCharactersAreDeliveredAgainAndNotCounted)
 TEST(ReadAheadDeathTest, GivingBackMoreThanTheLimitStopsTheProcess)
 {
     ChunkReader reader({std::string(put_back_limit + 1, '1')});
-    ReadAhead in(reader, false);
+    ReadAhead in(false);
     for (std::size_t i = 0; i <= put_back_limit; ++i) {
         in.peek();
         in.take();
@@ -133,7 +141,7 @@ TEST(ReadAheadDeathTest, GivingBackMoreThanTheLimitStopsTheProcess)
 TEST(ReadAhead, ReadsAtMost512BytesAndOnlyWhenAllAreConsumed)
 {
     ChunkReader reader({std::string(511, ' ') + "\r", "\n" + std::string(600, 'x')});
-    ReadAhead in(reader, false);
+    ReadAhead in(false);
     EXPECT_EQ(in.peek(), ' ');
     EXPECT_EQ(reader.capacities, std::vector<std::size_t>{512});
     for (int i = 0; i < 511; ++i) in.take();
@@ -205,7 +213,7 @@ TEST(ReadAhead, SkipsWhitespaceAcrossReads)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.chunks));
         ChunkReader reader(c.chunks);
-        ReadAhead in(reader, false);
+        ReadAhead in(false);
         EXPECT_EQ(in.skip_whitespace(), c.found);
         EXPECT_EQ(in.peek(), c.next);
         EXPECT_EQ(in.consumed_bytes(), c.consumed);
@@ -213,7 +221,7 @@ TEST(ReadAhead, SkipsWhitespaceAcrossReads)
 
     // A character given back is looked at first, and stays.
     ChunkReader reader({"1e 2"});
-    ReadAhead in(reader, false);
+    ReadAhead in(false);
     double value = 0;
     scan_real(in, value);
     EXPECT_TRUE(in.skip_whitespace());
@@ -224,7 +232,7 @@ TEST(ReadAhead, SkipsWhitespaceAcrossReads)
 TEST(ReadAhead, EndOfInputIsFinal)
 {
     ChunkReader reader({"5", "", "6"});
-    ReadAhead in(reader, false);
+    ReadAhead in(false);
     EXPECT_EQ(drain(in), "5");
     EXPECT_EQ(in.peek(), end_of_input);
     EXPECT_EQ(reader.capacities.size(), 2u); // no read after the empty one

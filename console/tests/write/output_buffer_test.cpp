@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "console/tests/platform/fake_platform.h"
 #include "console/write/output_buffer.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +10,21 @@
 namespace console {
 namespace {
 
-// Records each hand-over; fails with `failure` from hand-over `fail_at` on.
-class RecordingWriter final : public ByteWriter {
+// Standard output while it lives: records each hand-over; fails with
+// `failure` from hand-over `fail_at` on.
+class RecordingWriter {
 public:
-    WriteOutcome write(const char* bytes, std::size_t count) override
+    RecordingWriter()
     {
-        if (writes.size() >= fail_at) return failure;
-        writes.emplace_back(bytes, count);
-        return WriteOutcome::written;
+        fake_platform::set_output([this](std::string_view bytes) {
+            if (writes.size() >= fail_at) return failure;
+            writes.emplace_back(bytes);
+            return WriteOutcome::written;
+        });
     }
+    ~RecordingWriter() { fake_platform::set_output({}); }
+    RecordingWriter(const RecordingWriter&) = delete;
+    RecordingWriter& operator=(const RecordingWriter&) = delete;
 
     std::vector<std::string> writes;
     std::size_t fail_at = SIZE_MAX;
@@ -34,7 +41,7 @@ TEST(ExpandLineEnds, WritesEveryLfAsCrLf)
 TEST(OutputBuffer, HoldsTextUntilFlushed)
 {
     RecordingWriter writer;
-    OutputBuffer output(writer);
+    OutputBuffer output;
     output.append("please\n");
     output.append("type");
     EXPECT_TRUE(writer.writes.empty()); // a line feed alone does not flush
@@ -46,7 +53,7 @@ TEST(OutputBuffer, HoldsTextUntilFlushed)
 TEST(OutputBuffer, SendsAFullBufferWhenMoreTextArrives)
 {
     RecordingWriter writer;
-    OutputBuffer output(writer);
+    OutputBuffer output;
     output.append(std::string(510, 'a'));
     output.append("bb");
     EXPECT_TRUE(writer.writes.empty()); // exactly full is not yet flushed
@@ -65,7 +72,7 @@ TEST(OutputBuffer, AFailedHandOverStopsTheOutputForGood)
         RecordingWriter writer;
         writer.fail_at = 1;
         writer.failure = failure;
-        OutputBuffer output(writer);
+        OutputBuffer output;
         output.append("one\n");
         output.flush();
         output.append("two\n");
