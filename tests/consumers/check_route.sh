@@ -7,6 +7,9 @@
 #   pkg_config        against an installed tree moved elsewhere, with the
 #                     compilers and pkg-config alone
 #   add_subdirectory  with the source as part of the consumer's tree
+#   exporting         the same, by a project that installs and exports a
+#                     library of its own that links the layer, and a
+#                     program over that install
 #   fetch_content     with FetchContent from the source package
 #   shared            against an installed shared build: versioned, and
 #                     exporting the public operations alone
@@ -91,6 +94,16 @@ pkg_config)
 add_subdirectory)
   configure "$here/add_subdirectory" -DCONSOLE_SOURCE_DIR="$source"
   only_the_library_came_along "$here/add_subdirectory"
+  ;;
+exporting)
+  run_cmake configure -S "$here/exporting" -B "$work/greeting" "${compilers[@]}" -DCONSOLE_SOURCE_DIR="$source" -DCONSOLE_INSTALL=ON
+  run_cmake build --build "$work/greeting"
+  cmake --install "$work/greeting" --prefix "$work/prefix" >/dev/null
+  run_cmake downstream -S "$here/exporting/downstream" -B "$work/greeter" "${compilers[@]}" -DCMAKE_PREFIX_PATH="$work/prefix"
+  run_cmake downstream-build --build "$work/greeter"
+  cmp <("$work/greeter/greeter" </dev/null) <(printf 'hello\r\n') || { echo "$route: the greeter's output differs"; exit 1; }
+  echo "$route: a library that links the layer is exported, and a program over it runs"
+  exit 0
   ;;
 fetch_content)
   # The source package holds every file git holds, and no build folder or
