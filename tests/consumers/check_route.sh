@@ -27,6 +27,10 @@ trap 'rm -rf "$work"' EXIT
 
 compilers=(-G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags"
   -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags")
+# A program linked as C over the sanitized library also needs the
+# sanitizers' C++ part, which needs the C++ runtime.
+c_link_flags=$flags
+[[ $flags == *-fsanitize* && $cc == *clang* ]] && c_link_flags+=" -fsanitize-link-c++-runtime -lstdc++"
 run_cmake() { # LOG ARGUMENT...: fails with the log shown; a warning fails too
   cmake "${@:2}" >"$work/$1.log" 2>&1 || { cat "$work/$1.log"; exit 1; }
   ! grep -q 'CMake Warning' "$work/$1.log" || { echo "$route: CMake warns:"; cat "$work/$1.log"; exit 1; }
@@ -81,11 +85,8 @@ pkg_config)
   export PKG_CONFIG_PATH=$pc_dir
   # shellcheck disable=SC2046,SC2086 # word splitting wanted
   "$cxx" $flags -o "$work/consumer" "$here/main.cpp" $(pkg-config --cflags --libs console)
-  # A C link of the sanitized library also needs the sanitizers' C++ part.
-  sanitizer_runtime=()
-  [[ $flags == *-fsanitize* && $cc == *clang* ]] && sanitizer_runtime=(-fsanitize-link-c++-runtime)
   # shellcheck disable=SC2046,SC2086
-  "$cc" $flags "${sanitizer_runtime[@]}" -o "$work/c_consumer" "$here/main.c" $(pkg-config --cflags --libs --static console)
+  "$cc" $c_link_flags -o "$work/c_consumer" "$here/main.c" $(pkg-config --cflags --libs --static console)
   # shellcheck disable=SC2046
   ! "$cxx" -std=c++20 -fsyntax-only "$here/internals_probe.cpp" $(pkg-config --cflags console) 2>/dev/null \
     || { echo "$route: the layer's internal headers reach its users"; exit 1; }
@@ -152,7 +153,7 @@ console_write_text
 LIST
 )
   [ "$exported" = "$expected" ] || { echo "$route: the library exports"; diff <(echo "$expected") <(echo "$exported"); exit 1; }
-  configure "$here/find_package" -DCMAKE_PREFIX_PATH="$work/prefix"
+  configure "$here/find_package" -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_EXE_LINKER_FLAGS="$c_link_flags"
   for program in "$cxx_program" "$c_program"; do
     readelf -d "$program" | grep -q 'NEEDED.*\[libconsole\.so\.1\]' || { echo "$route: $program does not load libconsole.so.1"; exit 1; }
   done
@@ -160,7 +161,7 @@ LIST
 c_only)
   install_development "$work/prefix"
   run_cmake configure -S "$here/c_only" -B "$work/consumer" -G Ninja -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_PREFIX_PATH="$work/prefix"
+    -DCMAKE_EXE_LINKER_FLAGS="$c_link_flags" -DCMAKE_PREFIX_PATH="$work/prefix"
   run_cmake build --build "$work/consumer"
   c_program=$work/consumer/c_consumer cxx_program=
   ;;
