@@ -10,9 +10,13 @@ set(CONSOLE_DEB_MAINTAINER "Unset Maintainer <maintainer-unset@example.invalid>"
 # Manual pages and the changelog compressed, as Debian installs them; gzip -n
 # keeps no time stamp, so the same text gives the same bytes.
 configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in ${PROJECT_BINARY_DIR}/debian/changelog @ONLY)
+# The pages carry the project's version on their title lines.
 set(console_pages corvel.1 braxen.1 mulvar.1)
+foreach(page ${console_pages})
+  configure_file(${PROJECT_SOURCE_DIR}/man/${page}.in ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
+endforeach()
 if(WIN32)
-  list(TRANSFORM console_pages PREPEND ${PROJECT_SOURCE_DIR}/man/ OUTPUT_VARIABLE console_installed_pages)
+  list(TRANSFORM console_pages PREPEND ${PROJECT_BINARY_DIR}/man/ OUTPUT_VARIABLE console_installed_pages)
 else()
   find_program(GZIP gzip REQUIRED)
   set(console_compressed)
@@ -26,7 +30,7 @@ else()
   endfunction()
   set(console_installed_pages)
   foreach(page ${console_pages})
-    console_compress(${PROJECT_SOURCE_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page}.gz)
+    console_compress(${PROJECT_BINARY_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page}.gz)
     list(APPEND console_installed_pages ${PROJECT_BINARY_DIR}/man/${page}.gz)
   endforeach()
   console_compress(${PROJECT_BINARY_DIR}/debian/changelog ${PROJECT_BINARY_DIR}/debian/changelog.gz)
@@ -34,37 +38,91 @@ else()
 endif()
 install(FILES ${console_installed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
 
-# Each package's copyright file is the licence, and its changelog the
-# project's, compressed.
+# What Debian asks of a package alone: its copyright file (the licence),
+# its changelog, compressed, and lintian's overrides. These are components of
+# their own, left out of a plain install and put into the packages.
 if(NOT WIN32)
   foreach(package_component console-programs:programs libconsole-dev:development)
     string(REPLACE ":" ";" package_component ${package_component})
     list(GET package_component 0 package)
     list(GET package_component 1 component)
     install(FILES ${PROJECT_SOURCE_DIR}/LICENSE RENAME copyright
-            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component}_debian EXCLUDE_FROM_ALL)
     install(FILES ${PROJECT_BINARY_DIR}/debian/changelog.gz
-            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component}_debian EXCLUDE_FROM_ALL)
   endforeach()
   install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/console-programs.lintian-overrides RENAME console-programs
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT programs)
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT programs_debian EXCLUDE_FROM_ALL)
+else()
+  # The licence goes with the programs wherever they are copied.
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . COMPONENT programs)
 endif()
 
 set(CPACK_PACKAGE_NAME "console-programs")
 set(CPACK_PACKAGE_VENDOR "The corvel, braxen and mulvar authors")
 set(CPACK_PACKAGE_CONTACT "${CONSOLE_DEB_MAINTAINER}")
-set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
+
+# The source package: the tree as git holds it, without what .gitignore
+# leaves out (build folders, fuzzers' findings) and without git's own files.
+set(CPACK_VERBATIM_VARIABLES ON) # values written as they are, regular expressions too
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}")
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" console_source_pattern "${PROJECT_SOURCE_DIR}")
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" console_binary_pattern "${PROJECT_BINARY_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES "^${console_source_pattern}/\\.git(/|$)" "^${console_binary_pattern}/")
+file(STRINGS ${PROJECT_SOURCE_DIR}/.gitignore console_ignored REGEX "^[^#]")
+foreach(glob ${console_ignored})
+  string(REGEX REPLACE "([][+.()^$|\\])" "\\\\\\1" pattern "${glob}")
+  string(REPLACE "*" "[^/]*" pattern "${pattern}")
+  string(REPLACE "?" "[^/]" pattern "${pattern}")
+  if(pattern MATCHES "/$") # a folder, at any depth
+    list(APPEND CPACK_SOURCE_IGNORE_FILES "^${console_source_pattern}/(.*/)?${pattern}")
+  else()
+    list(APPEND CPACK_SOURCE_IGNORE_FILES "^${console_source_pattern}/(.*/)?${pattern}$")
+  endif()
+endforeach()
+
+if(WIN32)
+  # The Windows programs, their pages, the library and the licence in one
+  # .zip archive.
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_COMPONENTS_ALL programs development)
+  if(BUILD_SHARED_LIBS)
+    list(APPEND CPACK_COMPONENTS_ALL library)
+  endif()
+  include(CPack)
+  return()
+elseif(BUILD_SHARED_LIBS)
+  # The Debian packages hold the static library; a shared build is
+  # installed with cmake --install, or packed as a plain archive.
+  set(CPACK_GENERATOR TGZ)
+  include(CPack)
+  return()
+endif()
+
+# Two Debian packages, each one group of two components: the files of a
+# plain install and the ones Debian asks for (copyright, changelog, lintian
+# overrides).
+set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_GROUPING IGNORE)
+set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_COMPONENTS_ALL programs programs_debian)
+set(CPACK_COMPONENT_PROGRAMS_GROUP programs)
+set(CPACK_COMPONENT_PROGRAMS_DEBIAN_GROUP programs)
+if(CONSOLE_INSTALL)
+  list(APPEND CPACK_COMPONENTS_ALL development development_debian)
+  set(CPACK_COMPONENT_DEVELOPMENT_GROUP development)
+  set(CPACK_COMPONENT_DEVELOPMENT_DEBIAN_GROUP development)
+endif()
 
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME "console-programs")
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SHLIBDEPS ON)
-set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION "console tools that read and write numbers: corvel, braxen, mulvar
+set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION "console tools that read and write numbers: corvel, braxen, mulvar
 corvel writes one entry of a table of the primes 2q+1 whose q is prime
 too, braxen writes negated percentages of values, and mulvar echoes two
 whole numbers in decimal.
@@ -76,18 +134,34 @@ CR LF, so their output is the same bytes on every platform.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME "libconsole-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION "libdevel")
-set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "console number reading and writing library (static, C and C++)
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "console number reading and writing library (static, C and C++)
 The console layer of corvel, braxen and mulvar: six operations that read
 whole and real numbers from standard input and write text, whole and real
 numbers to standard output, in one fixed syntax with CR LF line ends.
 .
 This package holds the static library, its C++ and C headers, a CMake
 package (find_package(console)) and a pkg-config file.")
-
-if(CONSOLE_INSTALL)
-  set(CPACK_COMPONENTS_ALL programs development)
-else()
-  set(CPACK_COMPONENTS_ALL programs)
+# Its users link the C++ runtime too: the package that holds the library
+# the compiler links (the development package, not the run-time one its
+# link points to).
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so
+  OUTPUT_VARIABLE console_cxx_runtime OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+find_program(DPKG_QUERY dpkg-query)
+if(DPKG_QUERY AND IS_ABSOLUTE "${console_cxx_runtime}")
+  cmake_path(NORMAL_PATH console_cxx_runtime)
+  execute_process(COMMAND ${DPKG_QUERY} --search ${console_cxx_runtime}
+    OUTPUT_VARIABLE console_cxx_package OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  string(REGEX REPLACE ":.*" "" console_cxx_package "${console_cxx_package}")
 endif()
-set(CPACK_GENERATOR DEB)
+if(console_cxx_package)
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${console_cxx_package}")
+else()
+  message(WARNING "no Debian package holds ${console_cxx_runtime}: libconsole-dev will not depend on the C++ runtime's")
+endif()
+# Every file is the same on every architecture or lies under
+# lib/<multiarch triple>, so the package of each architecture may be
+# installed side by side. CPack has no variable for the field, so it is
+# put on a line of its own after the section's.
+string(APPEND CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION "\nMulti-Arch: same")
+
 include(CPack)

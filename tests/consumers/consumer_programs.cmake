@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The programs every route builds once console::console is there: one in
-# C++, one in C, and a probe that must not build, since the internals stay
-# private.
+# C++, one in C, a shared library of the user's own with the layer in it,
+# and a probe that must not build, since the internals stay private.
 add_executable(consumer ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(consumer PRIVATE console::console)
 add_executable(c_consumer ${CMAKE_CURRENT_LIST_DIR}/main.c)
@@ -9,3 +9,5 @@ target_link_libraries(c_consumer PRIVATE console::console)
 add_executable(internals_probe EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/internals_probe.cpp)
 target_link_libraries(internals_probe PRIVATE console::console)
 set_target_properties(internals_probe PROPERTIES CXX_STANDARD 20) # what the internals need
+add_library(consumer_library SHARED ${CMAKE_CURRENT_LIST_DIR}/library.c)
+target_link_libraries(consumer_library PRIVATE console::console)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs a build into a scratch prefix, checks that exactly the programs,
-# their manual pages, the packages' documents and the console library's
-# headers and packages land there, and that each component holds its part.
+# their manual pages and the console library's headers and packages land
+# there (no file that only a Debian package wants), and that each component
+# holds its part.
 # Usage: check_install.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -37,6 +38,13 @@ check "$work/programs" programs "$programs"
 cmake --install "$build" --prefix "$work/development" --component development >/dev/null
 check "$work/development" development "$development"
 
+for debian_only in share/doc share/lintian; do
+  [ ! -e "$work/all/$debian_only" ] || { echo "a plain install writes $debian_only, which only the Debian packages want"; exit 1; }
+done
+# The pkg-config file names a system prefix as it is, and finds any other
+# from where it lies.
+DESTDIR=$work/staged cmake --install "$build" --prefix /usr --component development >/dev/null
+grep -qx 'prefix=/usr' "$work/staged/usr/$libdir/pkgconfig/console.pc" || { echo "console.pc under /usr does not name /usr"; exit 1; }
+grep -qx 'prefix=${pcfiledir}/.*' "$work/all/$libdir/pkgconfig/console.pc" || { echo "console.pc under a scratch prefix is not relocatable"; exit 1; }
 [ "$(echo 4 | "$work/all/bin/corvel")" = "23" ] || { echo "installed corvel does not answer 23"; exit 1; }
-cmp "$work/all/share/doc/console-programs/copyright" "$(dirname "$0")/../../LICENSE" || { echo "copyright is not the licence"; exit 1; }
-echo "install: exact files, by component too"
+echo "install: exact files, by component too, and none of the Debian packages' own"

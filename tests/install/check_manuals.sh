@@ -8,7 +8,7 @@ for page in "$@"; do
   [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
-  for section in NAME SYNOPSIS DESCRIPTION INPUT OUTPUT "EXIT STATUS" DIAGNOSTICS EXAMPLES; do
+  for section in NAME SYNOPSIS DESCRIPTION INPUT TERMINAL OUTPUT "EXIT STATUS" DIAGNOSTICS EXAMPLES; do
     grep -q "^\.SH $section\$" "$page" || { echo "$page has no $section section"; exit 1; }
   done
 done

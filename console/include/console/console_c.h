@@ -2,8 +2,14 @@
 // The console layer for C programs (and C++ ones that prefer C names): the
 // same six operations over the same state as console/console.h, so a C
 // program reads and writes numbers byte for byte as the C++ programs do.
+// It needs C99 or later (<stdint.h>, line comments); the CMake package asks
+// for it by itself.
 #ifndef CONSOLE_CONSOLE_C_H
 #define CONSOLE_CONSOLE_C_H
+
+#if !defined(__cplusplus) && (!defined(__STDC_VERSION__) || __STDC_VERSION__ < 199901L)
+#error "console/console_c.h needs C99 or later: compile with -std=c99 or a later standard"
+#endif
 
 #include <stdint.h>
 
