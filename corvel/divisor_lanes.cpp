@@ -10,8 +10,10 @@
 #define CORVEL_LANES 1
 #endif
 // Eight lanes where an x86-64 processor has AVX2, but not on Windows, where
-// the compiler cannot align 32-byte vectors kept on the stack.
-#if defined(__x86_64__) && !defined(_WIN32)
+// the compiler cannot align 32-byte vectors kept on the stack. The
+// benchmarks build the program without them too, to run it on a processor
+// with AVX2 as processors without it do.
+#if defined(__x86_64__) && !defined(_WIN32) && !defined(CORVEL_WITHOUT_AVX2)
 #define CORVEL_EIGHT_LANES 1
 #endif
 
