@@ -8,6 +8,7 @@
 #include "console/write/number_text.h"
 #include "console/write/output_buffer.h"
 #include "corvel/corvel.h"
+#include "corvel/divisor_lanes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,7 +63,8 @@ void corvel_fill(benchmark::State& state)
 BENCHMARK(corvel_fill)->Unit(benchmark::kMillisecond);
 
 // The divisor test over every n from 2 to 70,001, as this processor runs it
-// (eight lanes where x86 has AVX2) and as processors without AVX2 do.
+// (eight lanes where x86 has AVX2), as processors without AVX2 do, and one
+// plain division at a time.
 template <int (*divisor_test)(int)> void corvel_divisor_test(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -71,10 +73,13 @@ template <int (*divisor_test)(int)> void corvel_divisor_test(benchmark::State& s
         benchmark::DoNotOptimize(with_divisor);
     }
 }
-BENCHMARK(corvel_divisor_test<corvel::has_divisor>)->Name("corvel_divisor_test/as_run")->Unit(benchmark::kMillisecond);
-BENCHMARK(corvel_divisor_test<corvel::has_divisor_without_avx2>)
+BENCHMARK(corvel_divisor_test<corvel::has_divisor_fast>)
+    ->Name("corvel_divisor_test/as_run")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(corvel_divisor_test<corvel::has_divisor_fast_without_avx2>)
     ->Name("corvel_divisor_test/without_avx2")
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(corvel_divisor_test<corvel::has_divisor>)->Name("corvel_divisor_test/plain")->Unit(benchmark::kMillisecond);
 
 void read_integer(benchmark::State& state)
 {

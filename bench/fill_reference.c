@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "../corvel/plain_fill.h"
+#include "plain_fill.h"
 
 int main(void)
 {

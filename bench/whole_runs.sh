@@ -6,8 +6,8 @@
 # Usage: bash bench/whole_runs.sh [GXX_BUILD CLANG_BUILD]
 # The two build folders hold other builds of the programs to measure (an
 # older checkout's, say); by default the programs are built here, as the
-# release preset builds them, with g++ and with clang++. The references are
-# always this tree's.
+# release preset builds them, with g++ and with clang++. The references, and
+# corvel as processors without AVX2 run it, are always this tree's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,6 +42,8 @@ row "corvel whole run, g++ release, against the plain fill" \
   21 $bin/corvel/corvel "$work/position" $references/fill_reference "$work/position"
 row "corvel whole run, clang++ release, against the plain fill" \
   21 $clang_bin/corvel/corvel "$work/position" $references/fill_reference "$work/position"
+row "corvel whole run, g++ release, without AVX2, against the plain fill" \
+  21 $references/corvel_without_avx2 "$work/position" $references/fill_reference "$work/position"
 row "braxen, 100 MB (1,000,000 repetitions), against strtod and %.6g in C" \
   7 $bin/braxen/braxen "$work/repetitions" $references/braxen_reference "$work/repetitions"
 row "mulvar, 100 MiB of whitespace before the numbers, against a plain skip loop in C" \

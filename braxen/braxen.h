@@ -5,11 +5,6 @@
 
 namespace braxen {
 
-// (d × percentage) / 100: the product rounded to 53 bits without leaving
-// room for overflow or underflow, then the quotient rounded to 53 bits and
-// stored as a double. Infinity × 0 gives the default NaN, sign bit set.
-double share(double d, double percentage);
-
 // -1.0 × x: every sign flips, zeros and infinities included; a NaN stays
 // exactly as it is.
 double negated(double x);

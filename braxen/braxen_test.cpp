@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "braxen/braxen.h"
+#include "braxen/share.h"
 
 #include <gtest/gtest.h>
 

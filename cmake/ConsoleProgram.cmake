@@ -6,12 +6,13 @@
 option(CONSOLE_STATIC_CXX_RUNTIME "Link the C++ runtime into the programs" OFF)
 
 # One program over the console layer: its entry function as a library
-# NAME_lib (NAME.cpp), the executable NAME (main.cpp), and its unit tests
-# NAME_tests (NAME_test.cpp) where there are any. A program includes its own
-# header as "NAME/NAME.h" (the project root, a path users of the layer never
-# get) and the layer as <console/console.h>.
+# NAME_lib (NAME.cpp and the SOURCES given), the executable NAME (main.cpp),
+# and its unit tests NAME_tests (NAME_test.cpp) where there are any. A
+# program includes its own headers as "NAME/NAME.h" (the project root, a
+# path users of the layer never get) and the layer as <console/console.h>.
 function(console_program name)
-  add_library(${name}_lib STATIC ${name}.cpp)
+  cmake_parse_arguments(PARSE_ARGV 1 program "" "" SOURCES)
+  add_library(${name}_lib STATIC ${name}.cpp ${program_SOURCES})
   target_include_directories(${name}_lib PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name}_lib PUBLIC console)
   add_executable(${name} main.cpp)

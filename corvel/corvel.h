@@ -7,13 +7,7 @@ namespace corvel {
 
 // 1 when a trial divisor divides n, 0 when none does. Divisor 2 is always
 // tried before the bound is looked at, so 2 itself counts as having one.
-// Exact for every n below 2^24, far beyond what the fill asks about.
-// It tries eight divisors at a time where an x86 processor has AVX2. What it
-// does elsewhere, four at a time or, on 32-bit x86 builds whose floating
-// point is in x87 registers, one plain division at a time, is declared so
-// that the tests can try it on a processor with AVX2 too.
 int has_divisor(int n);
-int has_divisor_without_avx2(int n);
 
 inline constexpr int table_size = 501;
 
