@@ -63,8 +63,8 @@ void corvel_fill(benchmark::State& state)
 BENCHMARK(corvel_fill)->Unit(benchmark::kMillisecond);
 
 // The divisor test over every n from 2 to 70,001, as this processor runs it
-// (eight lanes where x86 has AVX2), as processors without AVX2 do, and one
-// plain division at a time.
+// (AVX2 where x86-64 has it), as processors without AVX2 do, and one plain
+// division at a time.
 template <int (*divisor_test)(int)> void corvel_divisor_test(benchmark::State& state)
 {
     for (auto _ : state) {
