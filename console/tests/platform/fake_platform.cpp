@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "fake_platform.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace console {
@@ -8,6 +10,7 @@ namespace {
 
 fake_platform::InputReads input_reads;
 fake_platform::OutputWrites output_writes;
+fake_platform::State fake_state;
 
 } // namespace
 
@@ -15,23 +18,54 @@ void fake_platform::set_input(InputReads reads) { input_reads = std::move(reads)
 
 void fake_platform::set_output(OutputWrites writes) { output_writes = std::move(writes); }
 
-// Nothing here is a terminal or a file: there is no position to hand back.
-// Standard error goes nowhere.
-void platform::prepare_process() {}
+fake_platform::State& fake_platform::state() { return fake_state; }
 
-long platform::read_input(unsigned char* buffer, std::size_t capacity)
+void fake_platform::reset()
 {
-    return input_reads ? input_reads(buffer, capacity) : 0;
+    input_reads = {};
+    output_writes = {};
+    fake_state = {};
 }
 
-WriteOutcome platform::write_output(const char* bytes, std::size_t count)
+void platform::prepare_process() {}
+
+platform::ReadResult platform::read_input(unsigned char* buffer, std::size_t capacity)
 {
-    return output_writes ? output_writes({bytes, count}) : WriteOutcome::written;
+    long got = input_reads ? input_reads(buffer, capacity) : 0;
+    if (got < 0) return {0, static_cast<ErrorCode>(-got)};
+    return {static_cast<std::size_t>(got), 0};
+}
+
+WriteResult platform::write_output(const char* bytes, std::size_t count)
+{
+    return output_writes ? output_writes({bytes, count}) : WriteResult{};
 }
 
 bool platform::input_is_terminal() { return false; }
-std::int64_t platform::input_file_position() { return -1; }
-bool platform::set_input_file_position(std::int64_t) { return true; }
-void platform::write_error_line(const char*) {}
+
+platform::InputStart platform::input_start() { return fake_state.input_start; }
+
+ErrorCode platform::set_input_file_position(std::int64_t position)
+{
+    fake_state.handed_back = position;
+    return fake_state.hand_back_error;
+}
+
+WriteResult platform::close_output()
+{
+    ++fake_state.closes;
+    return fake_state.close_result;
+}
+
+// Plain and the same everywhere: "error 28".
+std::size_t platform::describe_error(ErrorCode error, char* text, std::size_t capacity)
+{
+    std::string description = "error " + std::to_string(error);
+    std::size_t length = std::min(description.size(), capacity);
+    std::memcpy(text, description.data(), length);
+    return length;
+}
+
+void platform::write_error_line(const char* text) { fake_state.errors += text; }
 
 } // namespace console
