@@ -42,43 +42,47 @@ void Layer::report(const char* message, ErrorCode cause) const
     platform::write_error_line(line);
 }
 
+std::optional<ErrorCode> Layer::hand_back_input()
+{
+    if (!input_) return {};
+    switch (input_start_.kind) {
+    case platform::InputStart::Kind::not_a_file:
+        return {};
+    case platform::InputStart::Kind::position_unknown:
+        return input_start_.error;
+    case platform::InputStart::Kind::regular_file:
+        break;
+    }
+    auto position = input_start_.position + static_cast<std::int64_t>(input_->consumed_bytes());
+    ErrorCode error = platform::set_input_file_position(position);
+    return error != 0 ? std::optional(error) : std::nullopt;
+}
+
 int Layer::finish(int status, bool tell)
 {
     if (finished_) return status;
     finished_ = true;
 
     output_.flush();
-    struct Failure {
-        bool happened = false;
-        ErrorCode cause = 0;
-    };
-    // A later reader of the same file must not silently start at the wrong
-    // place, whether the position could not be set or not even learned.
-    Failure not_handed_back;
-    if (input_ && input_start_.kind == platform::InputStart::Kind::position_unknown) {
-        not_handed_back = {true, input_start_.error};
-    } else if (input_ && input_start_.kind == platform::InputStart::Kind::regular_file) {
-        auto position = input_start_.position + static_cast<std::int64_t>(input_->consumed_bytes());
-        ErrorCode error = platform::set_input_file_position(position);
-        not_handed_back = {error != 0, error};
-    }
+    std::optional<ErrorCode> not_handed_back = hand_back_input();
     output_.close();
-    ErrorCode read_error = input_ ? input_->read_error() : 0;
 
     // A read error must not pass for the end of the input, nor lost output
-    // for success; a reader that left chose to stop.
+    // for success (a reader that left chose to stop), nor may a later reader
+    // of the same file silently start at the wrong place.
+    ErrorCode read_error = input_ ? input_->read_error() : 0;
     const struct {
-        Failure failure;
+        std::optional<ErrorCode> cause; // set when the step failed
         const char* message;
     } steps[] = {
-        {{read_error != 0, read_error}, "standard input could not be read"},
-        {{output_.condition() == WriteOutcome::failed, output_.error()},
+        {read_error != 0 ? std::optional(read_error) : std::nullopt, "standard input could not be read"},
+        {output_.condition() == WriteOutcome::failed ? std::optional(output_.error()) : std::nullopt,
          "output was lost: standard output could not be written"},
         {not_handed_back, "standard input could not be left just after the last character read"},
     };
     for (const auto& step : steps) {
-        if (!step.failure.happened) continue;
-        if (tell) report(step.message, step.failure.cause);
+        if (!step.cause) continue;
+        if (tell) report(step.message, *step.cause);
         status = 1;
     }
     return status;

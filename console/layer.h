@@ -58,6 +58,9 @@ public:
 
 private:
     InputSide& prepare_read();
+    // Standard input's position set just after the last character consumed;
+    // why that failed, or could not even be tried, when it did.
+    std::optional<ErrorCode> hand_back_input();
 
     OutputBuffer output_;
     // Set up at the first read, so a program touches standard input only

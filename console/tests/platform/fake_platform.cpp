@@ -41,7 +41,7 @@ WriteResult platform::write_output(const char* bytes, std::size_t count)
     return output_writes ? output_writes({bytes, count}) : WriteResult{};
 }
 
-bool platform::input_is_terminal() { return false; }
+bool platform::input_is_terminal() { return fake_state.terminal; }
 
 platform::InputStart platform::input_start() { return fake_state.input_start; }
 

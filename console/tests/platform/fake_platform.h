@@ -25,13 +25,14 @@ using InputReads = std::function<long(unsigned char* buffer, std::size_t capacit
 // default takes every byte.
 using OutputWrites = std::function<WriteResult(std::string_view bytes)>;
 
-// From now on standard input, never a terminal, is answered by `reads`, and
+// From now on standard input is answered by `reads`, and
 // standard output by `writes`; an empty function restores the default.
 void set_input(InputReads reads);
 void set_output(OutputWrites writes);
 
 // The rest of the script, and the record, changed in place.
 struct State {
+    bool terminal = false;            // whether standard input is an interactive terminal
     platform::InputStart input_start; // what the first read finds: no file unless set
     ErrorCode hand_back_error = 0;    // what setting standard input's position gives
     WriteResult close_result;         // what closing standard output gives
