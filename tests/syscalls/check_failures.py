@@ -162,6 +162,10 @@ def check_full_device(programs):
 
 
 braxen, corvel, mulvar = sys.argv[1:4]
+# Where tracing is not allowed (a container without ptrace), nothing here can run.
+if subprocess.run(["strace", "-qq", "-o", os.devnull, "true"], stderr=subprocess.DEVNULL).returncode != 0:
+    print("system-call failures: skipped, strace cannot trace here")
+    sys.exit(77)
 checks = [
     lambda: check_unknown_start(mulvar),
     lambda: check_failed_hand_back(corvel),
