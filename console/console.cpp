@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The layer's one state for the life of the process, and the operations.
+// The layer's one state for the life of the process, the six operations
+// over it, and the steps around a program's entry function: the start at
+// the first use, then the end steps, at the end of run or at exit.
 #include "console/console.h"
 
 #include "console/layer.h"

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+// A read's start (the input side set up at the first, the prompt flushed),
+// the lines on standard error, and the end steps with the failures they
+// tell of.
 #include "layer.h"
 
 #include <algorithm>

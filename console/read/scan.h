@@ -43,27 +43,49 @@ constexpr std::int32_t saturate(std::uint64_t magnitude, bool negative)
     return magnitude > max ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(magnitude);
 }
 
+// The characters a read has taken so far, at most Limit of them, and the
+// loop head both scanners share: look at the next character, stop at the
+// end of input or of room, take it.
+template <std::size_t Limit> struct NumberText {
+    char chars[Limit];
+    std::size_t length = 0;
+    bool met_end = false; // the input ended before the text did
+
+    bool full() const { return length == Limit; }
+
+    // The character the text may go on with: the next of the input, or
+    // end_of_input once the text is full or the input has ended.
+    template <Source In> int next(In& in)
+    {
+        if (full()) return end_of_input;
+        int c = in.peek();
+        if (c == end_of_input) met_end = true;
+        return c;
+    }
+
+    // Takes the character next() gave into the text.
+    template <Source In> void take(In& in, int c)
+    {
+        in.take();
+        chars[length++] = static_cast<char>(c);
+    }
+};
+
 template <Source In> ScanOutcome scan_integer(In& in, std::int32_t& value)
 {
     if (!in.skip_whitespace()) return {ReadStatus::failed_unchanged, true};
 
-    char text[integer_text_limit];
-    std::size_t taken = 0;
+    NumberText<integer_text_limit> text;
     std::size_t sign_length = 0;
     int base = 0; // 0 while the text has not decided it
     std::size_t digits_start = 0;
     std::size_t digit_count = 0;
-    bool met_end = false;
 
-    while (taken < integer_text_limit) {
-        int c = in.peek();
-        if (c == end_of_input) {
-            met_end = true;
-            break;
-        }
+    for (int c; (c = text.next(in)) != end_of_input; text.take(in, c)) {
+        std::size_t taken = text.length;
         if (taken == 0 && is_sign(c)) {
             sign_length = 1;
-        } else if (base == 0 && taken == sign_length + 1 && text[taken - 1] == '0') {
+        } else if (base == 0 && taken == sign_length + 1 && text.chars[taken - 1] == '0') {
             if (c == 'x' || c == 'X') {
                 base = 16;
                 digits_start = taken + 1;
@@ -79,45 +101,36 @@ template <Source In> ScanOutcome scan_integer(In& in, std::int32_t& value)
         } else {
             break;
         }
-        in.take();
-        text[taken++] = static_cast<char>(c);
     }
 
     if (digit_count == 0) {
-        while (taken > 0) in.put_back(text[--taken]);
+        while (text.length > 0) in.put_back(text.chars[--text.length]);
         value = 0;
         return {ReadStatus::failed_stored, true};
     }
 
     // At most 15 characters: the magnitude always fits in 64 bits.
     std::uint64_t magnitude = 0;
-    std::from_chars(text + digits_start, text + taken, magnitude, base == 0 ? 10 : base);
-    value = saturate(magnitude, sign_length == 1 && text[0] == '-');
-    if (taken == integer_text_limit) return {ReadStatus::failed_stored, true};
-    return {ReadStatus::ok, met_end};
+    std::from_chars(text.chars + digits_start, text.chars + text.length, magnitude, base == 0 ? 10 : base);
+    value = saturate(magnitude, sign_length == 1 && text.chars[0] == '-');
+    if (text.full()) return {ReadStatus::failed_stored, true};
+    return {ReadStatus::ok, text.met_end};
 }
 
 template <Source In> ScanOutcome scan_real(In& in, double& value)
 {
     if (!in.skip_whitespace()) return {ReadStatus::failed_unchanged, true};
 
-    char text[real_text_limit];
-    std::size_t taken = 0;
+    NumberText<real_text_limit> text;
     bool seen_point = false;
     bool seen_mark = false;
     std::size_t mantissa_digits = 0;
     std::size_t exponent_digits = 0;
-    bool met_end = false;
 
-    while (taken < real_text_limit) {
-        int c = in.peek();
-        if (c == end_of_input) {
-            met_end = true;
-            break;
-        }
+    for (int c; (c = text.next(in)) != end_of_input; text.take(in, c)) {
         if (is_sign(c)) {
             // First character, or directly after the mark (several in a row).
-            if (taken != 0 && !(seen_mark && exponent_digits == 0)) break;
+            if (text.length != 0 && !(seen_mark && exponent_digits == 0)) break;
         } else if (c == '.') {
             if (seen_point || seen_mark) break;
             seen_point = true;
@@ -129,18 +142,16 @@ template <Source In> ScanOutcome scan_real(In& in, double& value)
         } else {
             break;
         }
-        in.take();
-        text[taken++] = static_cast<char>(c);
     }
 
     // A mark with no exponent digit gives back its last character.
-    if (seen_mark && exponent_digits == 0) in.put_back(text[--taken]);
+    if (seen_mark && exponent_digits == 0) in.put_back(text.chars[--text.length]);
 
-    bool failed = mantissa_digits == 0 || taken == real_text_limit;
-    if (taken == 0) return {ReadStatus::failed_unchanged, true};
-    value = real_from_text(std::string_view(text, taken));
+    bool failed = mantissa_digits == 0 || text.full();
+    if (text.length == 0) return {ReadStatus::failed_unchanged, true};
+    value = real_from_text(std::string_view(text.chars, text.length));
     if (failed) return {ReadStatus::failed_stored, true};
-    return {ReadStatus::ok, met_end};
+    return {ReadStatus::ok, text.met_end};
 }
 
 } // namespace console

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+// The integer text; then the real text: infinities, NaNs and zeros by their
+// bits, and for any other magnitude its first 18 digits by either path,
+// which the header's two steps round and lay out.
 #include "number_text.h"
 
 #include <array>
@@ -15,11 +18,68 @@ constexpr std::uint64_t quiet_bit = 0x0008000000000000u;
 constexpr std::uint64_t fraction_bits = 0x000FFFFFFFFFFFFFu;
 constexpr std::uint64_t hidden_bit = 0x0010000000000000u;
 
+} // namespace
+
+std::size_t format_integer(std::int32_t value, char* out)
+{
+    return static_cast<std::size_t>(std::to_chars(out, out + integer_text_capacity, value).ptr - out);
+}
+
+namespace {
+
+std::size_t copy_text(const char* text, char* out)
+{
+    std::size_t length = std::strlen(text);
+    std::memcpy(out, text, length);
+    return length;
+}
+
+std::size_t format_special(std::uint64_t bits, char* out)
+{
+    bool negative = (bits & sign_bit) != 0;
+    std::uint64_t fraction = bits & fraction_bits;
+    const char* text = "1.#INF";
+    if (fraction == quiet_bit && negative) {
+        text = "1.#IND"; // the default NaN of invalid arithmetic
+    } else if ((fraction & quiet_bit) != 0) {
+        text = "1.#QNAN";
+    } else if (fraction != 0) {
+        text = "1.#SNAN";
+    }
+    std::size_t length = 0;
+    if (negative) out[length++] = '-';
+    return length + copy_text(text, out + length);
+}
+
+} // namespace
+
+std::size_t format_real(double value, char* out)
+{
+    // Decided on the bits alone: on 32-bit x86 any floating-point load of a
+    // signalling NaN would quiet it first. The builtin, unlike std::bit_cast,
+    // takes no reference to the argument, which would make a stack-protected
+    // build copy it through the x87 stack.
+    std::uint64_t bits = __builtin_bit_cast(std::uint64_t, value);
+    if ((bits & exponent_bits) == exponent_bits) return format_special(bits, out);
+    if ((bits & ~sign_bit) == 0) {
+        out[0] = '0'; // the sign of a zero is never shown
+        return 1;
+    }
+
+    double magnitude = std::bit_cast<double>(bits & ~sign_bit);
+    std::optional<LeadingDigits> fast = leading_digits_fast(magnitude);
+    SixDigits six = round_to_six_digits(fast ? *fast : leading_digits_exact(magnitude));
+
+    std::size_t length = 0;
+    if ((bits & sign_bit) != 0) out[length++] = '-';
+    return length + lay_out_six_digits(six, out + length);
+}
+
+namespace {
+
 // Enough for every significant digit of any double's exact expansion, so the
 // conversion below never rounds.
 constexpr int exact_precision = 767;
-
-constexpr std::uint64_t ten_to_the_17 = 100000000000000000u;
 
 // 5^0 to 5^27, the powers of five that fit in 64 bits.
 constexpr auto powers_of_five = [] {
@@ -55,101 +115,6 @@ Product multiply(std::uint64_t a, std::uint64_t b)
 std::uint64_t shift_right(Product product, int places)
 {
     return (product.high << (64 - places)) | (product.low >> places);
-}
-
-// Six significant digits and the power of ten of the first.
-struct SixDigits {
-    std::uint32_t digits; // from 100000 up to 999999
-    int power;
-};
-
-// The two roundings: the 18th digit rounds half up to 17 digits, then the
-// seventh of those rounds half up to six; later digits are not looked at. A
-// carry out of the first digit leaves 1 and zeros, one power higher.
-SixDigits round_to_six(LeadingDigits leading)
-{
-    int power = leading.power;
-    std::uint64_t seventeen = (leading.digits + 5) / 10;
-    if (seventeen == ten_to_the_17) {
-        seventeen /= 10;
-        ++power;
-    }
-    auto six = static_cast<std::uint32_t>((seventeen / 10000000000u + 5) / 10);
-    if (six == 1000000) {
-        six /= 10;
-        ++power;
-    }
-    return {six, power};
-}
-
-std::size_t copy_text(const char* text, char* out)
-{
-    std::size_t length = std::strlen(text);
-    std::memcpy(out, text, length);
-    return length;
-}
-
-std::size_t format_special(std::uint64_t bits, char* out)
-{
-    bool negative = (bits & sign_bit) != 0;
-    std::uint64_t fraction = bits & fraction_bits;
-    const char* text = "1.#INF";
-    if (fraction == quiet_bit && negative) {
-        text = "1.#IND"; // the default NaN of invalid arithmetic
-    } else if ((fraction & quiet_bit) != 0) {
-        text = "1.#QNAN";
-    } else if (fraction != 0) {
-        text = "1.#SNAN";
-    }
-    std::size_t length = 0;
-    if (negative) out[length++] = '-';
-    return length + copy_text(text, out + length);
-}
-
-// Plain form for powers from -4 up to 5, exponent form for the others;
-// trailing zeros after the point are dropped, and the point with them.
-std::size_t lay_out(SixDigits six, char* out)
-{
-    char digits[6];
-    for (std::uint32_t rest = six.digits, i = 6; i-- > 0; rest /= 10) digits[i] = static_cast<char>('0' + rest % 10);
-    std::size_t last = 6; // one past the last digit worth writing
-    while (last > 1 && digits[last - 1] == '0') --last;
-
-    int power = six.power;
-    std::size_t length = 0;
-    if (power < -4 || power >= 6) {
-        out[length++] = digits[0];
-        if (last > 1) {
-            out[length++] = '.';
-            std::memcpy(out + length, digits + 1, last - 1);
-            length += last - 1;
-        }
-        int magnitude = power < 0 ? -power : power;
-        out[length++] = 'e';
-        out[length++] = power < 0 ? '-' : '+';
-        out[length++] = static_cast<char>('0' + magnitude / 100);
-        out[length++] = static_cast<char>('0' + magnitude / 10 % 10);
-        out[length++] = static_cast<char>('0' + magnitude % 10);
-        return length;
-    }
-
-    if (power < 0) {
-        out[length++] = '0';
-        out[length++] = '.';
-        for (int i = -1; i > power; --i) out[length++] = '0';
-        std::memcpy(out + length, digits, last);
-        return length + last;
-    }
-
-    std::size_t whole = static_cast<std::size_t>(power) + 1;
-    std::memcpy(out + length, digits, whole);
-    length += whole;
-    if (last > whole) {
-        out[length++] = '.';
-        std::memcpy(out + length, digits + whole, last - whole);
-        length += last - whole;
-    }
-    return length;
 }
 
 } // namespace
@@ -195,33 +160,6 @@ LeadingDigits leading_digits_exact(double magnitude)
         leading.digits = leading.digits * 10 + static_cast<std::uint64_t>(*digit - '0');
     std::from_chars(mark[1] == '+' ? mark + 2 : mark + 1, end, leading.power);
     return leading;
-}
-
-std::size_t format_integer(std::int32_t value, char* out)
-{
-    return static_cast<std::size_t>(std::to_chars(out, out + integer_text_capacity, value).ptr - out);
-}
-
-std::size_t format_real(double value, char* out)
-{
-    // Decided on the bits alone: on 32-bit x86 any floating-point load of a
-    // signalling NaN would quiet it first. The builtin, unlike std::bit_cast,
-    // takes no reference to the argument, which would make a stack-protected
-    // build copy it through the x87 stack.
-    std::uint64_t bits = __builtin_bit_cast(std::uint64_t, value);
-    if ((bits & exponent_bits) == exponent_bits) return format_special(bits, out);
-    if ((bits & ~sign_bit) == 0) {
-        out[0] = '0'; // the sign of a zero is never shown
-        return 1;
-    }
-
-    double magnitude = std::bit_cast<double>(bits & ~sign_bit);
-    std::optional<LeadingDigits> fast = leading_digits_fast(magnitude);
-    SixDigits six = round_to_six(fast ? *fast : leading_digits_exact(magnitude));
-
-    std::size_t length = 0;
-    if ((bits & sign_bit) != 0) out[length++] = '-';
-    return length + lay_out(six, out + length);
 }
 
 } // namespace console

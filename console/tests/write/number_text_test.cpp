@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The integer and real texts, then each step of the real one: the leading
+// digits by either path, the rounding, the layout.
 #include "console/write/number_text.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +222,66 @@ TEST(LeadingDigits, FastPathAgreesWithTheExactExpansion)
         EXPECT_EQ(fast->power, exact.power);
     }
     EXPECT_GT(fast_count, 500);
+}
+
+TEST(RoundToSixDigits, RoundsTheEighteenthDigitThenTheSeventh)
+{
+    const struct {
+        std::uint64_t digits;
+        int power;
+        std::uint32_t six;
+        int six_power;
+    } cases[] = {
+        // digits              power  six     six_power
+        {100000000000000000, 7, 100000, 7},
+        {123456500000000000, 0, 123457, 0}, // the seventh digit 5 rounds up
+        {123456499999999994, 0, 123456, 0},
+        // The 18th digit carries into the seventh, which then rounds up.
+        {123456499999999995, 0, 123457, 0},
+        {123456449999999999, 0, 123456, 0},
+        // A carry out of the first digit: 1 and zeros, one power higher,
+        // from the seventh digit and from the 18th.
+        {999999500000000000, 3, 100000, 4},
+        {999999999999999995, -2, 100000, -1},
+        {999999499999999994, -300, 999999, -300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.digits);
+        SixDigits six = round_to_six_digits({c.digits, c.power});
+        EXPECT_EQ(six.digits, c.six);
+        EXPECT_EQ(six.power, c.six_power);
+    }
+}
+
+TEST(LayOutSixDigits, PlainFromTheMinusFourthPowerUpToTheFifthElseExponentForm)
+{
+    const struct {
+        std::uint32_t digits;
+        int power;
+        const char* text;
+    } cases[] = {
+        // digits  power  text
+        {123456, 0, "1.23456"},
+        {100000, 0, "1"},
+        {120000, 1, "12"},
+        {123450, 2, "123.45"},
+        {666667, -1, "0.666667"},
+        {100000, -4, "0.0001"},
+        {123457, -4, "0.000123457"},
+        {100000, 5, "100000"},
+        {123456, 5, "123456"},
+        {100000, 6, "1e+006"},
+        {150000, 7, "1.5e+007"},
+        {100000, -5, "1e-005"},
+        {100000, 100, "1e+100"},
+        {179769, 308, "1.79769e+308"},
+        {494066, -324, "4.94066e-324"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        char out[real_text_capacity];
+        EXPECT_EQ(std::string(out, lay_out_six_digits({c.digits, c.power}, out)), c.text);
+    }
 }
 
 } // namespace
