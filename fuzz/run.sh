@@ -12,7 +12,7 @@ findings=build/fuzz/findings
 mkdir -p "$findings"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for target in read write_real share; do
+for target in read input output write_real share; do
   mkdir -p "$work/$target"
   dictionary=()
   [ -f "fuzz/$target.dict" ] && dictionary=(-dict="fuzz/$target.dict")

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The operating system's side of the two standard streams, the bottom of the
 // layer: the read-ahead pulls raw bytes through it, the pending output hands
-// bytes to it, and the end steps set the input's position through it. One
-// file per platform implements it, and nothing else in the layer makes
-// system calls; the tests link a scripted fake in its place.
+// bytes to it, and the end steps set the input's position and close the
+// output through it. One file per platform implements it, and nothing else
+// in the layer makes system calls; the tests link a scripted fake in its
+// place.
 #pragma once
 
 #include <cstddef>
@@ -11,10 +12,19 @@
 
 namespace console {
 
+// Why a system call failed, as the system numbers it (errno on POSIX, the
+// last-error code on Windows); 0 for no failure, or none the system named.
+using ErrorCode = std::uint32_t;
+
 enum class WriteOutcome {
     written,     // every byte was handed over
     reader_gone, // the reading end of a pipe was closed: the reader chose to stop
     failed,      // anything else: a full device, a closed descriptor, an I/O error
+};
+
+struct WriteResult {
+    WriteOutcome outcome = WriteOutcome::written;
+    ErrorCode error = 0; // the cause, when the outcome is not `written`
 };
 
 // Copies `count` bytes into `out` with each LF written as CR LF; `out` holds
@@ -34,22 +44,52 @@ inline std::size_t expand_line_ends(const char* bytes, std::size_t count, char* 
 
 namespace console::platform {
 
-// Called once before the entry function runs.
+// Called once, at the layer's first use.
 void prepare_process();
 
-// Up to `capacity` bytes of standard input; 0 or less at the end of input or
-// on any failure (a read interrupted by a signal is tried again).
-long read_input(unsigned char* buffer, std::size_t capacity);
+// What one read of standard input gave: `count` bytes, none at the end of
+// input; or, when `error` is not 0, a failure, which ends the input too but
+// must not pass for its end.
+struct ReadResult {
+    std::size_t count = 0;
+    ErrorCode error = 0;
+};
+
+// Up to `capacity` bytes of standard input (a read interrupted by a signal
+// is tried again).
+ReadResult read_input(unsigned char* buffer, std::size_t capacity);
 
 // Hands over all bytes to standard output, going on after short writes.
-WriteOutcome write_output(const char* bytes, std::size_t count);
+WriteResult write_output(const char* bytes, std::size_t count);
 
 bool input_is_terminal();
 
-// When standard input is a regular file, its current position; -1 otherwise.
-std::int64_t input_file_position();
-// False when the position could not be set.
-bool set_input_file_position(std::int64_t position);
+// What standard input is when the layer first reads it. A regular file
+// whose position cannot be learned cannot be handed back either, which a
+// later reader of the file must hear of, unlike input that is no file.
+struct InputStart {
+    enum class Kind {
+        not_a_file,       // a terminal, a pipe, no descriptor: nothing to hand back
+        regular_file,     // at `position`
+        position_unknown, // a regular file, or possibly one, whose position could not be read: `error` says why
+    };
+    Kind kind = Kind::not_a_file;
+    std::int64_t position = 0;
+    ErrorCode error = 0;
+};
+InputStart input_start();
+
+// 0, or why the position could not be set.
+ErrorCode set_input_file_position(std::int64_t position);
+
+// After the last hand-over: closes standard output where the system may
+// report a failed write only then. A standard output that was never open
+// is no failure here; its writes have told already.
+WriteResult close_output();
+
+// The system's text for `error`, at most `capacity` bytes of one line, with
+// no terminator; returns its length.
+std::size_t describe_error(ErrorCode error, char* text, std::size_t capacity);
 
 // One line of text on standard error, best effort; longer text is cut.
 inline constexpr std::size_t error_line_capacity = 256;

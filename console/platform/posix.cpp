@@ -2,6 +2,7 @@
 // Standard input and output on POSIX systems, through plain descriptors.
 #include "platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -12,6 +13,8 @@
 namespace console::platform {
 
 namespace {
+
+ErrorCode last_error() { return static_cast<ErrorCode>(errno); }
 
 // A descriptor left non-blocking by whoever started us is not at its end
 // nor broken: wait until it is ready instead of giving up.
@@ -26,19 +29,19 @@ bool wait_until_ready(int fd, short events)
 }
 
 // Hands over every byte, going on after short writes.
-WriteOutcome write_all(int fd, const char* bytes, std::size_t count)
+WriteResult write_all(int fd, const char* bytes, std::size_t count)
 {
     while (count > 0) {
         ssize_t put = ::write(fd, bytes, count);
         if (put < 0) {
             if (errno == EINTR || wait_until_ready(fd, POLLOUT)) continue;
-            return errno == EPIPE ? WriteOutcome::reader_gone : WriteOutcome::failed;
+            return {errno == EPIPE ? WriteOutcome::reader_gone : WriteOutcome::failed, last_error()};
         }
-        if (put == 0) return WriteOutcome::failed; // no progress: give up rather than spin
+        if (put == 0) return {WriteOutcome::failed, 0}; // no progress: give up rather than spin
         bytes += put;
         count -= static_cast<std::size_t>(put);
     }
-    return WriteOutcome::written;
+    return {};
 }
 
 } // namespace
@@ -50,30 +53,55 @@ void prepare_process()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-long read_input(unsigned char* buffer, std::size_t capacity)
+ReadResult read_input(unsigned char* buffer, std::size_t capacity)
 {
     for (;;) {
         ssize_t got = ::read(STDIN_FILENO, buffer, capacity);
-        if (got >= 0) return static_cast<long>(got);
-        if (errno != EINTR && !wait_until_ready(STDIN_FILENO, POLLIN)) return -1;
+        if (got >= 0) return {static_cast<std::size_t>(got), 0};
+        if (errno != EINTR && !wait_until_ready(STDIN_FILENO, POLLIN)) return {0, last_error()};
     }
 }
 
-WriteOutcome write_output(const char* bytes, std::size_t count) { return write_all(STDOUT_FILENO, bytes, count); }
+WriteResult write_output(const char* bytes, std::size_t count) { return write_all(STDOUT_FILENO, bytes, count); }
 
 bool input_is_terminal() { return ::isatty(STDIN_FILENO) == 1; }
 
-std::int64_t input_file_position()
+InputStart input_start()
 {
+    using Kind = InputStart::Kind;
     struct stat info;
-    if (::fstat(STDIN_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    if (::fstat(STDIN_FILENO, &info) != 0) {
+        // No descriptor at all is no file; any other failure leaves open
+        // whether it is one.
+        if (errno == EBADF) return {};
+        return {Kind::position_unknown, 0, last_error()};
+    }
+    if (!S_ISREG(info.st_mode)) return {};
     off_t position = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
-    return position < 0 ? -1 : static_cast<std::int64_t>(position);
+    if (position < 0) return {Kind::position_unknown, 0, last_error()};
+    return {Kind::regular_file, static_cast<std::int64_t>(position), 0};
 }
 
-bool set_input_file_position(std::int64_t position)
+ErrorCode set_input_file_position(std::int64_t position)
 {
-    return ::lseek(STDIN_FILENO, static_cast<off_t>(position), SEEK_SET) == position;
+    return ::lseek(STDIN_FILENO, static_cast<off_t>(position), SEEK_SET) < 0 ? last_error() : 0;
+}
+
+// Some file systems (network ones) report a failed write only here.
+WriteResult close_output()
+{
+    // Not tried again after EINTR: the descriptor is gone either way.
+    if (::close(STDOUT_FILENO) == 0 || errno == EBADF) return {};
+    return {errno == EPIPE ? WriteOutcome::reader_gone : WriteOutcome::failed, last_error()};
+}
+
+// The programs never change their locale, so the text is the "C" locale's.
+std::size_t describe_error(ErrorCode error, char* text, std::size_t capacity)
+{
+    const char* description = std::strerror(static_cast<int>(error));
+    std::size_t length = std::min(std::strlen(description), capacity);
+    std::memcpy(text, description, length);
+    return length;
 }
 
 void write_error_line(const char* text) { write_all(STDERR_FILENO, text, std::strlen(text)); }

@@ -20,6 +20,8 @@ public:
     ReadStatus read_real(double& value);
 
     std::uint64_t consumed_bytes() const { return buffer_.consumed_bytes(); }
+    // Why a failed read of the device ended the input; 0 for none.
+    ErrorCode read_error() const { return buffer_.read_error(); }
 
 private:
     ReadAhead buffer_;

@@ -67,7 +67,8 @@ std::uint64_t ReadAhead::consumed_bytes() const
 
 // One read of the device, asking for a full read-ahead: a byte that is
 // already here is never held back to wait for the next. False at the end of
-// input, which a read that delivers nothing is, as one that fails is.
+// input, which a read that delivers nothing is, as one that fails is; the
+// failure is kept to be told at the end.
 // Called only when every character is consumed and none is given back.
 bool ReadAhead::refill()
 {
@@ -75,8 +76,9 @@ bool ReadAhead::refill()
     position_ = 0;
     length_ = 0;
     if (ended_) return false;
-    long got = platform::read_input(chars_, sizeof chars_);
-    if (got > 0) translate(std::min(static_cast<std::size_t>(got), sizeof chars_));
+    platform::ReadResult got = platform::read_input(chars_, sizeof chars_);
+    read_error_ = got.error;
+    if (got.count > 0) translate(std::min(got.count, sizeof chars_));
     if (length_ == 0) ended_ = true;
     return length_ > 0;
 }

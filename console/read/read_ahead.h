@@ -3,6 +3,7 @@
 // turned into LF, and the Ctrl-Z rules.
 #pragma once
 
+#include "console/platform/platform.h"
 #include "source.h"
 
 #include <cstddef>
@@ -37,6 +38,9 @@ public:
     // an LF that starts the next read is delivered too: one byte each.
     std::uint64_t consumed_bytes() const;
 
+    // Why a read of the device failed and so ended the input; 0 while none has.
+    ErrorCode read_error() const { return read_error_; }
+
 private:
     int peek_slow();
     bool refill();
@@ -57,6 +61,7 @@ private:
     bool ended_ = false;                     // nothing more will be read
     bool dropping_line_ = false;             // terminal: the rest of a line after a Ctrl-Z
     std::uint64_t consumed_before_read_ = 0; // raw bytes of the earlier reads' characters
+    ErrorCode read_error_ = 0;
 };
 
 static_assert(Source<ReadAhead>);

@@ -26,7 +26,21 @@ void OutputBuffer::flush()
     char expanded[2 * pending_capacity];
     std::size_t count = expand_line_ends(pending_, length_, expanded);
     length_ = 0;
-    condition_ = platform::write_output(expanded, count);
+    settle(platform::write_output(expanded, count));
+}
+
+void OutputBuffer::close()
+{
+    flush();
+    // Closed even after a failure, but only the first failure counts.
+    WriteResult closed = platform::close_output();
+    if (condition_ == WriteOutcome::written) settle(closed);
+}
+
+void OutputBuffer::settle(WriteResult result)
+{
+    condition_ = result.outcome;
+    error_ = result.error;
 }
 
 } // namespace console

@@ -17,14 +17,22 @@ public:
     // A full buffer goes out first when more text arrives.
     void append(std::string_view text);
     void flush();
+    // The last flush, then standard output closed, which counts as one more
+    // hand-over; nothing may be appended after it.
+    void close();
 
     // written until a hand-over fails; then the first failure, for good.
     WriteOutcome condition() const { return condition_; }
+    // The cause of that failure, when the system named one.
+    ErrorCode error() const { return error_; }
 
 private:
+    void settle(WriteResult result);
+
     char pending_[pending_capacity];
     std::size_t length_ = 0;
     WriteOutcome condition_ = WriteOutcome::written;
+    ErrorCode error_ = 0;
 };
 
 } // namespace console

@@ -101,6 +101,7 @@ TEST(Braxen, StopsRepeatingOnceItsOutputGoesNowhere)
     // of the file starts right after the count.
     std::string values;
     for (int i = 0; i < 100000; ++i) values += " 1 1";
+    const std::string lost = "braxen: output was lost: standard output could not be written: ";
     const struct {
         Stdout out;
         int status;
@@ -108,8 +109,8 @@ TEST(Braxen, StopsRepeatingOnceItsOutputGoesNowhere)
     } cases[] = {
         // standard output     status  standard error
         {Stdout::reader_gone, 0, ""},
-        {Stdout::full_device, 1, "braxen: output was lost: standard output could not be written\n"},
-        {Stdout::closed, 1, "braxen: output was lost: standard output could not be written\n"},
+        {Stdout::full_device, 1, lost + "No space left on device\n"},
+        {Stdout::closed, 1, lost + "Bad file descriptor\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.out));

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 """Watches the programs' reads of standard input and writes to standard
 output with strace: reads of at most 512 bytes, one write per output line,
-no line split over two writes, and every prompt out before the read that
-brings its answer. Also makes the hand-back of a file's position fail.
+no line split over two writes, every prompt out before the read that
+brings its answer, and standard output closed once, after the last write.
 
 Usage: check_syscalls.py BRAXEN CORVEL MULVAR
 """
@@ -14,11 +14,13 @@ import sys
 import tempfile
 
 CALL = re.compile(r'^(read|write)\((\d+), "((?:\\x[0-9a-f]{2})*)"(?:\.\.\.)?, (\d+)\)\s+= (-?\d+)')
+CLOSE = re.compile(r'^close\(1\)\s+= 0')
 
 
 def trace(program, stdin_bytes):
-    """The program's reads of descriptor 0 and writes to descriptor 1, in
-    order, as (kind, bytes, asked) tuples, with its standard output."""
+    """The program's reads of descriptor 0, writes to descriptor 1 and
+    closes of descriptor 1, in order, as (kind, bytes, asked) tuples, with
+    its standard output."""
     with tempfile.TemporaryDirectory() as work:
         input_path = os.path.join(work, "input")
         log_path = os.path.join(work, "log")
@@ -26,12 +28,15 @@ def trace(program, stdin_bytes):
             f.write(stdin_bytes)
         with open(input_path, "rb") as stdin:
             done = subprocess.run(
-                ["strace", "-o", log_path, "-qq", "-e", "trace=read,write", "-e", "signal=none",
+                ["strace", "-o", log_path, "-qq", "-e", "trace=read,write,close", "-e", "signal=none",
                  "-s", "65535", "-xx", program],
                 stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
         calls = []
         with open(log_path) as log:
             for line in log:
+                if CLOSE.match(line):
+                    calls.append(("close", b"", 0))
+                    continue
                 match = CALL.match(line)
                 if not match:
                     continue
@@ -65,7 +70,7 @@ def check_common(name, calls):
 
 
 def shape(calls):
-    return "".join("R" if kind == "read" else "W" for kind, _, _ in calls)
+    return "".join({"read": "R", "write": "W", "close": "C"}[kind] for kind, _, _ in calls)
 
 
 def check_braxen(program):
@@ -79,7 +84,7 @@ def check_braxen(program):
     for result in (b"-30", b"20", b"-0.333333"):
         expected += [b"please type in d\r\n", b"Percent\r\n", result + b"\r\n"]
     expect(writes == expected, f"braxen: writes were {writes!r}")
-    expect(re.fullmatch(r"WR+(WR+WR+W){3}", shape(calls)) is not None,
+    expect(re.fullmatch(r"WR+(WR+WR+W){3}C", shape(calls)) is not None,
            f"braxen: reads and writes came as {shape(calls)}")
 
 
@@ -87,7 +92,7 @@ def check_corvel(program):
     calls, out = trace(program, b"  4\r\n")
     writes = check_common("corvel", calls)
     expect(writes == [b"23"], f"corvel: writes were {writes!r}")
-    expect(re.fullmatch(r"R+W", shape(calls)) is not None, f"corvel: reads and writes came as {shape(calls)}")
+    expect(re.fullmatch(r"R+WC", shape(calls)) is not None, f"corvel: reads and writes came as {shape(calls)}")
     expect(out == b"23", f"corvel: wrote {out!r}")
 
 
@@ -95,36 +100,14 @@ def check_mulvar(program):
     calls, _ = trace(program, b" " * 1500 + b"12 34 56")
     writes = check_common("mulvar", calls)
     expect(writes == [b"12\r\n", b"34\r\n"], f"mulvar: writes were {writes!r}")
-    expect(re.fullmatch(r"R+WW", shape(calls)) is not None, f"mulvar: reads and writes came as {shape(calls)}")
-
-
-# 32-bit x86 seeks with _llseek, which other processors lack.
-SEEKS = "lseek,?_llseek"
-
-
-def check_failed_hand_back(program):
-    """The second lseek, which sets the file's position at the end, fails:
-    the answer still comes, with one line on standard error and status 1."""
-    with tempfile.TemporaryFile() as stdin:
-        stdin.write(b"4\r\n5\r\n")
-        stdin.seek(0)
-        done = subprocess.run(
-            ["strace", "-qq", "-o", os.devnull, "-e", SEEKS, "-e", f"inject={SEEKS}:error=EIO:when=2", program],
-            stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120,
-            # A sanitizer's leak check cannot run under strace, and says so on standard error.
-            env={**os.environ, "ASAN_OPTIONS": "detect_leaks=0"})
-    expect(done.stdout == b"23", f"failed hand-back: wrote {done.stdout!r}")
-    expect(done.returncode == 1, f"failed hand-back: exit status {done.returncode}")
-    expect(done.stderr.count(b"\n") == 1 and done.stderr.startswith(b"corvel: "),
-           f"failed hand-back: standard error {done.stderr!r}")
+    expect(re.fullmatch(r"R+WWC", shape(calls)) is not None, f"mulvar: reads and writes came as {shape(calls)}")
 
 
 braxen, corvel, mulvar = sys.argv[1:4]
 check_braxen(braxen)
 check_corvel(corvel)
 check_mulvar(mulvar)
-check_failed_hand_back(corvel)
 for failure in failures:
     print(failure)
-print(f"system calls: {0 if failures else 4} passed, {1 if failures else 0} failed")
+print(f"system calls: {0 if failures else 3} passed, {1 if failures else 0} failed")
 sys.exit(1 if failures else 0)

@@ -2,6 +2,24 @@
 // The console layer: the only code that touches standard input and standard
 // output. Numbers are read and written in one fixed syntax, line ends are
 // CR LF on both sides, and output leaves the process only at fixed moments.
+//
+// The first use of any operation starts the layer: on POSIX a reader that
+// closes its pipe no longer kills the process (SIGPIPE is ignored), and the
+// layer's end steps are hooked in with std::atexit. The end steps, run
+// exactly once, deliver the pending output, set the position of a regular
+// file on standard input just after the last character consumed, and on
+// POSIX close standard output (output written some other way after that is
+// lost). They run at the end of run, or at a normal exit for a program
+// that never calls it; a process ended otherwise loses its pending output.
+//
+// Only run tells of a failure: a read of standard input that failed, lost
+// output, or an input position that could not be set or learned each give
+// one line on standard error, naming the system's cause, and exit status 1.
+// Without run the same end steps are carried out untold, and the exit
+// status is the program's. After the end steps every read fails at once and
+// every write adds nothing.
+//
+// No operation throws.
 #pragma once
 
 #include <cstdint>
@@ -18,25 +36,30 @@ enum class ReadStatus {
 
 inline bool stored(ReadStatus status) { return status != ReadStatus::failed_unchanged; }
 
-ReadStatus read_integer(std::int32_t& value);
-ReadStatus read_real(double& value);
+ReadStatus read_integer(std::int32_t& value) noexcept;
+ReadStatus read_real(double& value) noexcept;
 
-void write_text(const char* text);
-void write_integer(std::int32_t value);
-void write_real(double value);
-void end_line();
+// A null text writes nothing.
+void write_text(const char* text) noexcept;
+void write_integer(std::int32_t value) noexcept;
+void write_real(double value) noexcept;
+void end_line() noexcept;
 
 // Whether written text can still reach standard output: false for good once
-// a hand-over failed, the reader having left or the output being lost.
-bool output_open();
+// a hand-over failed, the reader having left or the output being lost, and
+// after the end steps.
+bool output_open() noexcept;
 
-// Runs a program's entry function between the layer's start and end steps,
-// and returns the process's exit status: the entry function's, or 1 when
-// output was lost for any reason other than a reader that went away.
+// Runs a program's entry function, then the end steps, and returns the
+// process's exit status: the entry function's, or 1 when a read of standard
+// input failed, output was lost for any reason other than a reader that
+// went away, or a regular file on standard input could not be left just
+// after the last character consumed. Call it once.
 int run(const char* program_name, int (*entry)());
 
 // One line "program_name: message" on standard error, for the few failures a
-// program must make visible to a script.
-void report_error(const char* message);
+// program must make visible to a script; before run, the message alone. A
+// null message writes nothing.
+void report_error(const char* message) noexcept;
 
 } // namespace console

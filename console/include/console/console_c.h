@@ -27,7 +27,7 @@ typedef enum console_read_status {
 console_read_status console_read_integer(int32_t* value);
 console_read_status console_read_real(double* value);
 
-void console_write_text(const char* text);
+void console_write_text(const char* text); // NULL writes nothing
 void console_write_integer(int32_t value);
 void console_write_real(double value);
 void console_end_line(void);
@@ -36,11 +36,14 @@ void console_end_line(void);
 // hand-over failed, the reader having left or the output being lost.
 int console_output_open(void);
 
-// Runs a program's entry function between the layer's start and end steps
-// (without them pending output is lost at exit), and returns the exit status.
+// Runs a program's entry function, then the layer's end steps, and returns
+// the exit status: 1 when a read failed, output was lost or standard input
+// could not be handed back, each told in one line on standard error.
+// Without it the end steps run at a normal exit, untold (console/console.h).
 int console_run(const char* program_name, int (*entry)(void));
 
-// One line "program_name: message" on standard error.
+// One line "program_name: message" on standard error; before console_run,
+// the message alone.
 void console_report_error(const char* message);
 
 #ifdef __cplusplus

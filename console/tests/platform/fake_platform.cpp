@@ -2,6 +2,8 @@
 // The fake's answers, and platform.h's functions over them.
 #include "fake_platform.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace console {
@@ -9,6 +11,7 @@ namespace {
 
 fake_platform::InputReads input_reads;
 fake_platform::OutputWrites output_writes;
+fake_platform::State fake_state;
 
 } // namespace
 
@@ -16,23 +19,54 @@ void fake_platform::set_input(InputReads reads) { input_reads = std::move(reads)
 
 void fake_platform::set_output(OutputWrites writes) { output_writes = std::move(writes); }
 
-// Nothing here is a terminal or a file: there is no position to hand back.
-// Standard error goes nowhere.
+fake_platform::State& fake_platform::state() { return fake_state; }
+
+void fake_platform::reset()
+{
+    input_reads = {};
+    output_writes = {};
+    fake_state = {};
+}
+
 void platform::prepare_process() {}
 
-long platform::read_input(unsigned char* buffer, std::size_t capacity)
+platform::ReadResult platform::read_input(unsigned char* buffer, std::size_t capacity)
 {
-    return input_reads ? input_reads(buffer, capacity) : 0;
+    long got = input_reads ? input_reads(buffer, capacity) : 0;
+    if (got < 0) return {0, static_cast<ErrorCode>(-got)};
+    return {static_cast<std::size_t>(got), 0};
 }
 
-WriteOutcome platform::write_output(const char* bytes, std::size_t count)
+WriteResult platform::write_output(const char* bytes, std::size_t count)
 {
-    return output_writes ? output_writes({bytes, count}) : WriteOutcome::written;
+    return output_writes ? output_writes({bytes, count}) : WriteResult{};
 }
 
-bool platform::input_is_terminal() { return false; }
-std::int64_t platform::input_file_position() { return -1; }
-bool platform::set_input_file_position(std::int64_t) { return true; }
-void platform::write_error_line(const char*) {}
+bool platform::input_is_terminal() { return fake_state.terminal; }
+
+platform::InputStart platform::input_start() { return fake_state.input_start; }
+
+ErrorCode platform::set_input_file_position(std::int64_t position)
+{
+    fake_state.handed_back = position;
+    return fake_state.hand_back_error;
+}
+
+WriteResult platform::close_output()
+{
+    ++fake_state.closes;
+    return fake_state.close_result;
+}
+
+// Plain and the same everywhere: "error 28".
+std::size_t platform::describe_error(ErrorCode error, char* text, std::size_t capacity)
+{
+    std::string description = "error " + std::to_string(error);
+    std::size_t length = std::min(description.size(), capacity);
+    std::memcpy(text, description.data(), length);
+    return length;
+}
+
+void platform::write_error_line(const char* text) { fake_state.errors += text; }
 
 } // namespace console

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The POSIX platform file over a scripted fake of the system calls it makes,
 // defined here in place of the C library's: an interrupted call, a short
-// write or a full disk, which real descriptors give only by chance.
+// write, a full disk, a failed read, seek or close, which real descriptors
+// give only by chance.
 #include "console/console.h"
 #include "console/platform/platform.h"
 
@@ -25,14 +26,14 @@
 namespace console::platform {
 namespace {
 
-enum class Call { read, write, poll, lseek };
+enum class Call { read, write, poll, lseek, fstat, close };
 
 // One scripted answer: the call it is for, and either an error number to
 // fail with or what a success gives.
 struct Answer {
     Call call;
     int error = 0;
-    long count = 0;   // bytes a write takes, what poll or lseek returns
+    long count = 0;   // bytes a write takes, what poll or lseek returns, the file type fstat gives
     std::string text; // what a read delivers
 };
 
@@ -41,6 +42,9 @@ Answer takes(long count) { return {Call::write, 0, count, ""}; }
 Answer delivers(std::string text) { return {Call::read, 0, 0, std::move(text)}; }
 Answer ready() { return {Call::poll, 0, 1, ""}; }
 Answer seeks_to(long position) { return {Call::lseek, 0, position, ""}; }
+Answer regular_file() { return {Call::fstat, 0, S_IFREG, ""}; }
+Answer pipe_file() { return {Call::fstat, 0, S_IFIFO, ""}; }
+Answer closes() { return {Call::close, 0, 0, ""}; }
 
 // The answers still to give, and the bytes the fake standard output took.
 std::deque<Answer> script;
@@ -99,6 +103,16 @@ off_t scripted_lseek()
     Answer answer = next(Call::lseek);
     return answer_with(answer, static_cast<off_t>(answer.count));
 }
+
+int scripted_fstat(struct stat* info)
+{
+    Answer answer = next(Call::fstat);
+    *info = {};
+    info->st_mode = static_cast<mode_t>(answer.count);
+    return answer_with(answer, 0);
+}
+
+int scripted_close() { return answer_with(next(Call::close), 0); }
 
 // The kernel's own seek, where a 32-bit system splits a 64-bit offset.
 off_t kernel_lseek(int fd, off_t offset, int whence)
@@ -159,15 +173,19 @@ off_t lseek(int fd, off_t offset, int whence) noexcept
     return kernel_lseek(fd, offset, whence);
 }
 
-// Standard input is a regular file, not a terminal.
 int fstat(int fd, struct stat* info) noexcept
 {
-    if (!scripted(fd)) return fstatat(fd, "", info, AT_EMPTY_PATH);
-    *info = {};
-    info->st_mode = S_IFREG;
-    return 0;
+    if (scripted(fd)) return scripted_fstat(info);
+    return fstatat(fd, "", info, AT_EMPTY_PATH);
 }
 
+int close(int fd)
+{
+    if (scripted(fd)) return scripted_close();
+    return static_cast<int>(syscall(SYS_close, fd));
+}
+
+// Standard input is not a terminal.
 int isatty(int fd) noexcept
 {
     if (scripted(fd)) return 0;
@@ -200,8 +218,9 @@ TEST_F(PosixCallsTest, AWriteGoesOnUntilEveryByteIsTakenOrItFails)
         std::vector<Answer> answers; // in the order of the calls
         WriteOutcome outcome;
         std::string arrived;
+        ErrorCode error = 0;
     } cases[] = {
-        // what                         answers                                                    outcome arrived
+        // what                         answers                                                    outcome arrived cause
         {"at once", {takes(5)}, WriteOutcome::written, "hello"},
         {"interrupted, then taken", {fails(Call::write, EINTR), takes(5)}, WriteOutcome::written, "hello"},
         {"a short write, then the rest", {takes(2), takes(1), takes(2)}, WriteOutcome::written, "hello"},
@@ -210,16 +229,18 @@ TEST_F(PosixCallsTest, AWriteGoesOnUntilEveryByteIsTakenOrItFails)
          {fails(Call::write, EAGAIN), fails(Call::poll, EINTR), ready(), takes(5)},
          WriteOutcome::written,
          "hello"},
-        {"the reader left", {takes(2), fails(Call::write, EPIPE)}, WriteOutcome::reader_gone, "he"},
-        {"a full disk", {fails(Call::write, ENOSPC)}, WriteOutcome::failed, ""},
-        {"an I/O error", {takes(3), fails(Call::write, EIO)}, WriteOutcome::failed, "hel"},
+        {"the reader left", {takes(2), fails(Call::write, EPIPE)}, WriteOutcome::reader_gone, "he", EPIPE},
+        {"a full disk", {fails(Call::write, ENOSPC)}, WriteOutcome::failed, "", ENOSPC},
+        {"an I/O error", {takes(3), fails(Call::write, EIO)}, WriteOutcome::failed, "hel", EIO},
         {"a write of nothing", {takes(0)}, WriteOutcome::failed, ""},
-        {"the wait fails", {fails(Call::write, EAGAIN), fails(Call::poll, ENOMEM)}, WriteOutcome::failed, ""},
+        {"the wait fails", {fails(Call::write, EAGAIN), fails(Call::poll, ENOMEM)}, WriteOutcome::failed, "", ENOMEM},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         answer(c.answers);
-        EXPECT_EQ(write_output("hello", 5), c.outcome);
+        WriteResult result = write_output("hello", 5);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.error, c.error);
         EXPECT_EQ(arrived, c.arrived);
         EXPECT_TRUE(script.empty());
     }
@@ -230,39 +251,95 @@ TEST_F(PosixCallsTest, AReadDeliversWhatCameOrEndsTheInput)
     const struct {
         const char* what;
         std::vector<Answer> answers;
-        long result;
         std::string delivered;
+        ErrorCode error;
     } cases[] = {
-        // what                          answers                                            result  delivered
-        {"at once", {delivers("42")}, 2, "42"},
-        {"interrupted, then delivered", {fails(Call::read, EINTR), delivers("42")}, 2, "42"},
-        {"not ready, then ready", {fails(Call::read, EAGAIN), ready(), delivers("42")}, 2, "42"},
-        {"the end of input", {delivers("")}, 0, ""},
-        {"a read error", {fails(Call::read, EIO)}, -1, ""},
-        {"the wait fails", {fails(Call::read, EAGAIN), fails(Call::poll, EINVAL)}, -1, ""},
+        // what                          answers                                            delivered cause
+        {"at once", {delivers("42")}, "42", 0},
+        {"interrupted, then delivered", {fails(Call::read, EINTR), delivers("42")}, "42", 0},
+        {"not ready, then ready", {fails(Call::read, EAGAIN), ready(), delivers("42")}, "42", 0},
+        {"the end of input", {delivers("")}, "", 0},
+        {"a read error", {fails(Call::read, EIO)}, "", EIO},
+        {"the wait fails", {fails(Call::read, EAGAIN), fails(Call::poll, EINVAL)}, "", EINVAL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         answer(c.answers);
         unsigned char buffer[512];
-        long result = read_input(buffer, sizeof buffer);
-        EXPECT_EQ(result, c.result);
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), static_cast<std::size_t>(std::max(result, 0L))),
-                  c.delivered);
+        ReadResult result = read_input(buffer, sizeof buffer);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), result.count), c.delivered);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_TRUE(script.empty());
+    }
+}
+
+TEST_F(PosixCallsTest, StandardInputIsAFileAtAPositionNoFileOrAPositionUnknown)
+{
+    using Kind = InputStart::Kind;
+    const struct {
+        const char* what;
+        std::vector<Answer> answers;
+        Kind kind;
+        std::int64_t position;
+        ErrorCode error;
+    } cases[] = {
+        // what                          answers                                   kind                    position
+        // cause
+        {"a regular file", {regular_file(), seeks_to(12)}, Kind::regular_file, 12, 0},
+        {"a pipe", {pipe_file()}, Kind::not_a_file, 0, 0},
+        {"no descriptor at all", {fails(Call::fstat, EBADF)}, Kind::not_a_file, 0, 0},
+        {"fstat fails otherwise", {fails(Call::fstat, EPERM)}, Kind::position_unknown, 0, EPERM},
+        {"the first lseek fails", {regular_file(), fails(Call::lseek, EPERM)}, Kind::position_unknown, 0, EPERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        answer(c.answers);
+        InputStart start = input_start();
+        EXPECT_EQ(start.kind, c.kind);
+        EXPECT_EQ(start.position, c.position);
+        EXPECT_EQ(start.error, c.error);
         EXPECT_TRUE(script.empty());
     }
 }
 
 TEST_F(PosixCallsTest, TheFilePositionIsSetOrTheFailureTold)
 {
-    answer({seeks_to(12)});
-    EXPECT_EQ(input_file_position(), 12);
     answer({seeks_to(7)});
-    EXPECT_TRUE(set_input_file_position(7));
+    EXPECT_EQ(set_input_file_position(7), 0u);
     answer({fails(Call::lseek, EIO)});
-    EXPECT_FALSE(set_input_file_position(7));
-    answer({fails(Call::lseek, ESPIPE)});
-    EXPECT_EQ(input_file_position(), -1);
+    EXPECT_EQ(set_input_file_position(7), static_cast<ErrorCode>(EIO));
+}
+
+TEST_F(PosixCallsTest, ClosingStandardOutputFailsOnlyForARealFailure)
+{
+    const struct {
+        const char* what;
+        Answer answer;
+        WriteOutcome outcome;
+        ErrorCode error;
+    } cases[] = {
+        // what                          answer                     outcome                    cause
+        {"closed", closes(), WriteOutcome::written, 0},
+        {"an I/O error", fails(Call::close, EIO), WriteOutcome::failed, EIO},
+        {"interrupted: not tried again", fails(Call::close, EINTR), WriteOutcome::failed, EINTR},
+        {"the reader left", fails(Call::close, EPIPE), WriteOutcome::reader_gone, EPIPE},
+        {"never open", fails(Call::close, EBADF), WriteOutcome::written, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        answer({c.answer});
+        WriteResult result = close_output();
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_TRUE(script.empty());
+    }
+}
+
+TEST(PosixErrorText, IsTheSystemsCutToTheRoomGiven)
+{
+    char text[64];
+    EXPECT_EQ(std::string(text, describe_error(ENOSPC, text, sizeof text)), "No space left on device");
+    EXPECT_EQ(std::string(text, describe_error(ENOSPC, text, 8)), "No space");
 }
 
 int read_one_number()
@@ -272,18 +349,56 @@ int read_one_number()
     return 0;
 }
 
+// The run's status, or 99 when a scripted call was never made.
+int run_probe()
+{
+    int status = console::run("probe", read_one_number);
+    return script.empty() ? status : 99;
+}
+
 using PosixCallsDeathTest = PosixCallsTest;
 
-// Standard input is a file at position 0 holding "4 ": at the end its
-// position is set just after the 4, and only 1 is taken for success.
-TEST_F(PosixCallsDeathTest, AFailedHandBackFailsTheRun)
+// Standard input is a file at position 0 holding "4 " unless a row says
+// otherwise: at the end its position is set just after the 4, then standard
+// output is closed; any failure on the way fails the run and names its cause.
+TEST_F(PosixCallsDeathTest, EveryFailedStepFailsTheRunAndSaysWhy)
 {
-    answer({seeks_to(0), delivers("4 "), seeks_to(1)});
-    EXPECT_EXIT(std::exit(console::run("probe", read_one_number)), testing::ExitedWithCode(0), "^$");
-    answer({seeks_to(0), delivers("4 "), fails(Call::lseek, EIO)});
-    EXPECT_EXIT(std::exit(console::run("probe", read_one_number)),
-                testing::ExitedWithCode(1),
-                "^probe: standard input could not be left just after the last character read\n$");
+    const std::string not_handed_back = "standard input could not be left just after the last character read";
+    const struct {
+        const char* what;
+        std::vector<Answer> answers;
+        int status;
+        std::string errors; // a pattern of the whole of standard error
+    } cases[] = {
+        {"every step done", {regular_file(), seeks_to(0), delivers("4 "), seeks_to(1), closes()}, 0, "^$"},
+        {"the input is a pipe", {pipe_file(), delivers("4 "), closes()}, 0, "^$"},
+        {"the hand-back fails",
+         {regular_file(), seeks_to(0), delivers("4 "), fails(Call::lseek, EIO), closes()},
+         1,
+         "^probe: " + not_handed_back + ": Input/output error\n$"},
+        {"fstat fails",
+         {fails(Call::fstat, EPERM), delivers("4 "), closes()},
+         1,
+         "^probe: " + not_handed_back + ": Operation not permitted\n$"},
+        {"the first lseek fails",
+         {regular_file(), fails(Call::lseek, EPERM), delivers("4 "), closes()},
+         1,
+         "^probe: " + not_handed_back + ": Operation not permitted\n$"},
+        {"a read fails after the number",
+         {pipe_file(), delivers("4"), fails(Call::read, EIO), closes()},
+         1,
+         "^probe: standard input could not be read: Input/output error\n$"},
+        {"the input ends after the number", {pipe_file(), delivers("4"), delivers(""), closes()}, 0, "^$"},
+        {"closing standard output fails",
+         {regular_file(), seeks_to(0), delivers("4 "), seeks_to(1), fails(Call::close, EIO)},
+         1,
+         "^probe: output was lost: standard output could not be written: Input/output error\n$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        answer(c.answers);
+        EXPECT_EXIT(std::exit(run_probe()), testing::ExitedWithCode(c.status), c.errors);
+    }
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The Windows platform file run under the whole layer, over the scripted
 // stand-in of the Windows calls: console, file and pipe input, the end of
-// input, short and failing writes, the hand-back of a disk file's position
-// and missing standard handles. The layer keeps its state for the life of a
+// input and failed reads, short and failing writes, the hand-back of a disk
+// file's position, missing standard handles, and each failure's cause in
+// the system's words. The layer keeps its state for the life of a
 // process, so every case runs in a child process of its own.
 #include "console/console.h"
 #include "windows_standin/fake.h"
@@ -89,7 +90,9 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 const Read broken_pipe{"", ERROR_BROKEN_PIPE};
 constexpr Write no_data{0, ERROR_NO_DATA};
 constexpr Write disk_full{0, ERROR_DISK_FULL};
-const std::string lost_output = "probe: output was lost: standard output could not be written\r\n";
+const std::string lost_output = "probe: output was lost: standard output could not be written";
+const std::string not_read = "probe: standard input could not be read";
+const std::string not_handed_back = "probe: standard input could not be left just after the last character read";
 
 // GCC 12 takes a member left to its default in a designated initializer for
 // a forgotten one.
@@ -148,10 +151,25 @@ const Case cases[] = {
      echo_integers,
      {.in = pipe_giving({{"1 2\r\n3"}, broken_pipe, {"4\r\n"}})},
      {.output = "1\r\n2\r\n3\r\n", .calls = "read 512, write 3, write 3, read 512, write 3"}},
-    {"PipeReadFailingOtherwiseIsTheEndOfInput",
+    {"PipeReadFailingOtherwiseEndsTheInputAndIsTold",
      echo_integers,
      {.in = pipe_giving({{"1\r\n"}, {"", ERROR_INVALID_FUNCTION}, {"2\r\n"}})},
-     {.output = "1\r\n", .calls = "read 512, write 3, read 512"}},
+     {.status = 1,
+      .output = "1\r\n",
+      .errors = not_read + ": Incorrect function\r\n",
+      .calls = "read 512, write 3, read 512"}},
+    {"ReadFailingWithACodeThatHasNoMessageNamesTheCode",
+     echo_integers,
+     {.in = pipe_giving({{"1 "}, {"", 4660}})},
+     {.status = 1, .output = "1\r\n", .errors = not_read + ": error 4660\r\n", .calls = "read 512, write 3, read 512"}},
+    {"MessageOfSeveralLinesIsToldInOne",
+     echo_integers,
+     {.in = pipe_giving({{"", 4661}}), .messages = {{4661, "The first line.\r\nThe second line.\r\n"}}},
+     {.status = 1, .errors = not_read + ": The first line. The second line\r\n", .calls = "read 512"}},
+    {"MessageLongerThanTheLineIsCut",
+     echo_integers,
+     {.in = pipe_giving({{"", 4662}}), .messages = {{4662, std::string(400, 'x') + "\r\n"}}},
+     {.status = 1, .errors = (not_read + ": " + std::string(400, 'x')).substr(0, 254) + "\r\n", .calls = "read 512"}},
     {"PipeCtrlZEndsTheInputForGood",
      echo_integers,
      {.in = pipe_giving({{"4\x1a 5\r\n"}, {"6\r\n"}})},
@@ -189,8 +207,16 @@ const Case cases[] = {
      {.in = {.device = Device::disk, .file = "1 2 3", .seek_error = ERROR_INVALID_FUNCTION}},
      {.status = 1,
       .output = "1\r\n2\r\n",
-      .errors = "probe: standard input could not be left just after the last character read\r\n",
+      .errors = not_handed_back + ": Incorrect function\r\n",
       .calls = "seek current 0, read 512, write 3, write 3, seek begin 3",
+      .position = 5}},
+    {"DiskFileWhosePositionCannotBeLearnedIsReported",
+     echo_two_integers,
+     {.in = {.device = Device::disk, .file = "1 2 3", .start_error = ERROR_ACCESS_DENIED}},
+     {.status = 1,
+      .output = "1\r\n2\r\n",
+      .errors = not_handed_back + ": Access is denied\r\n",
+      .calls = "seek current 0, read 512, write 3, write 3",
       .position = 5}},
 
     // Output: short writes are carried on; a reader that left is no failure.
@@ -213,29 +239,32 @@ const Case cases[] = {
     {"ShortWriteThenAnotherErrorIsLostOutput",
      write_two_lines,
      {.out = {.writes = {{3}, disk_full}}, .err = {.writes = {{10}}}},
-     {.status = 1, .output = "123", .errors = lost_output, .calls = "write 7, write 4"}},
-    {"WriteTakingNothingIsLostOutput",
+     {.status = 1,
+      .output = "123",
+      .errors = lost_output + ": There is not enough space on the disk\r\n",
+      .calls = "write 7, write 4"}},
+    {"WriteTakingNothingIsLostOutputWithNoCause",
      write_two_lines,
      {.out = {.writes = {{0}}}},
-     {.status = 1, .errors = lost_output, .calls = "write 7"}},
+     {.status = 1, .errors = lost_output + "\r\n", .calls = "write 7"}},
 
     // Missing standard handles.
-    {"InputHandleInvalidReadsAsTheEndOfInput",
+    {"InputHandleInvalidIsAFailedRead",
      prompt_then_echo,
      {.in = {.device = Device::invalid}},
-     {.output = "n? -1", .calls = "write 3, write 2"}},
-    {"InputHandleNullReadsAsTheEndOfInput",
+     {.status = 1, .output = "n? -1", .errors = not_read + ": The handle is invalid\r\n", .calls = "write 3, write 2"}},
+    {"InputHandleNullIsAFailedRead",
      prompt_then_echo,
      {.in = {.device = Device::none}},
-     {.output = "n? -1", .calls = "write 3, write 2"}},
+     {.status = 1, .output = "n? -1", .errors = not_read + ": The handle is invalid\r\n", .calls = "write 3, write 2"}},
     {"OutputHandleInvalidIsLostOutput",
      echo_integers,
      {.in = console_typing({{"1\r\n"}}), .out = {.device = Device::invalid}},
-     {.status = 1, .errors = lost_output, .calls = "read 512, read 512"}},
+     {.status = 1, .errors = lost_output + ": The handle is invalid\r\n", .calls = "read 512, read 512"}},
     {"OutputHandleNullIsLostOutput",
      echo_integers,
      {.in = console_typing({{"1\r\n"}}), .out = {.device = Device::none}},
-     {.status = 1, .errors = lost_output, .calls = "read 512, read 512"}},
+     {.status = 1, .errors = lost_output + ": The handle is invalid\r\n", .calls = "read 512, read 512"}},
     {"OutputAndErrorHandlesMissingStillEndWithStatus1",
      write_two_lines,
      {.out = {.device = Device::none}, .err = {.device = Device::invalid}},

@@ -19,9 +19,9 @@ public:
     RecordingWriter()
     {
         fake_platform::set_output([this](std::string_view bytes) {
-            if (writes.size() >= fail_at) return failure;
+            if (writes.size() >= fail_at) return WriteResult{failure, 5};
             writes.emplace_back(bytes);
-            return WriteOutcome::written;
+            return WriteResult{};
         });
     }
     ~RecordingWriter() { fake_platform::set_output({}); }

@@ -189,6 +189,7 @@ BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, LARGE_INTEGER* new_po
     if (method > FILE_END) return fail(ERROR_INVALID_FUNCTION);
     note(std::string("seek ") + names[method] + " " + std::to_string(distance.QuadPart));
     if (method == FILE_BEGIN && script.in.seek_error != 0) return fail(script.in.seek_error);
+    if (method == FILE_CURRENT && script.in.start_error != 0) return fail(script.in.start_error);
     std::int64_t base = method == FILE_BEGIN ? 0
         : method == FILE_CURRENT             ? log.position
                                              : static_cast<std::int64_t>(script.in.file.size());
@@ -201,6 +202,31 @@ BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, LARGE_INTEGER* new_po
 }
 
 DWORD GetLastError() { return last_error; }
+
+DWORD FormatMessageA(DWORD flags, const void* source, DWORD message_id, DWORD, char* buffer, DWORD size,
+                     va_list* arguments)
+{
+    if (flags != (FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS) || source != nullptr ||
+        arguments != nullptr || buffer == nullptr)
+        return fail(ERROR_INVALID_PARAMETER);
+    // A few of the system's own, in its words.
+    std::vector<Message> messages = {
+        {ERROR_INVALID_FUNCTION, "Incorrect function.\r\n"},
+        {ERROR_ACCESS_DENIED, "Access is denied.\r\n"},
+        {ERROR_INVALID_HANDLE, "The handle is invalid.\r\n"},
+        {ERROR_BROKEN_PIPE, "The pipe has been ended.\r\n"},
+        {ERROR_DISK_FULL, "There is not enough space on the disk.\r\n"},
+        {ERROR_NEGATIVE_SEEK, "An attempt was made to move the file pointer before the beginning of the file.\r\n"},
+        {ERROR_NO_DATA, "The pipe is being closed.\r\n"},
+    };
+    messages.insert(messages.begin(), script.messages.begin(), script.messages.end());
+    auto found = std::find_if(
+        messages.begin(), messages.end(), [message_id](const Message& message) { return message.code == message_id; });
+    if (found == messages.end()) return fail(ERROR_MR_MID_NOT_FOUND);
+    if (found->text.size() >= size) return fail(ERROR_INSUFFICIENT_BUFFER);
+    std::memcpy(buffer, found->text.c_str(), found->text.size() + 1);
+    return static_cast<DWORD>(found->text.size());
+}
 
 int _fileno(std::FILE* stream) { return ::fileno(stream); }
 

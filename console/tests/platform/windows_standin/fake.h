@@ -43,6 +43,7 @@ struct Input {
     std::string file;        // a disk file's contents
     std::int64_t start = 0;  // its position when the process starts
     DWORD seek_error = 0;    // when not 0, moving a disk file to FILE_BEGIN fails so
+    DWORD start_error = 0;   // when not 0, asking a disk file's position (FILE_CURRENT) fails so
 };
 
 struct Output {
@@ -50,10 +51,17 @@ struct Output {
     std::vector<Write> writes; // after the last, every write takes all it is given
 };
 
+// A system message beside the stand-in's own few, or in place of one.
+struct Message {
+    DWORD code = 0;
+    std::string text; // as the system keeps it, ending in CR LF
+};
+
 struct Script {
     Input in;
     Output out;
     Output err;
+    std::vector<Message> messages;
 };
 
 struct Record {

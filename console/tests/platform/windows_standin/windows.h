@@ -5,6 +5,7 @@
 // nothing here reaches a real device.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 
 using BOOL = int;
@@ -38,12 +39,19 @@ struct OVERLAPPED;
 #define FILE_CURRENT 1
 #define FILE_END 2
 
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+
 #define ERROR_INVALID_FUNCTION 1
+#define ERROR_ACCESS_DENIED 5
 #define ERROR_INVALID_HANDLE 6
+#define ERROR_INVALID_PARAMETER 87
 #define ERROR_BROKEN_PIPE 109
 #define ERROR_DISK_FULL 112
+#define ERROR_INSUFFICIENT_BUFFER 122
 #define ERROR_NEGATIVE_SEEK 131
 #define ERROR_NO_DATA 232
+#define ERROR_MR_MID_NOT_FOUND 317
 
 // The handle the process has for a standard stream; INVALID_HANDLE_VALUE
 // when the call fails, null when the process has no such handle.
@@ -70,3 +78,12 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD to_write, DWORD* written, 
 BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, LARGE_INTEGER* new_position, DWORD method);
 
 DWORD GetLastError();
+
+// Only the system's messages, with inserts left as they are: the message
+// for `message_id`, ending in CR LF as the system's do, into `buffer` of
+// `size` characters with a terminator. Returns its length without the
+// terminator, or 0 with the last error set: ERROR_MR_MID_NOT_FOUND when the
+// code has no message, ERROR_INSUFFICIENT_BUFFER when it does not fit,
+// ERROR_INVALID_PARAMETER for any other kind of call.
+DWORD FormatMessageA(DWORD flags, const void* source, DWORD message_id, DWORD language_id, char* buffer, DWORD size,
+                     va_list* arguments);

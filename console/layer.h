@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+// The layer's state for the life of a process: both sides, what standard
+// input was at the first read, and the end steps. The operations of
+// console.h work on one of these; the tests and the fuzzers make their own.
+#pragma once
+
+#include "console/console.h"
+#include "console/platform/platform.h"
+#include "console/read/input_side.h"
+#include "console/write/output_buffer.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace console {
+
+class Layer {
+public:
+    // After the end steps every read fails at once and every write adds
+    // nothing: standard input has been handed back and standard output is
+    // closed.
+    ReadStatus read_integer(std::int32_t& value)
+    {
+        return finished_ ? ReadStatus::failed_unchanged : prepare_read().read_integer(value);
+    }
+    ReadStatus read_real(double& value)
+    {
+        return finished_ ? ReadStatus::failed_unchanged : prepare_read().read_real(value);
+    }
+    void write(std::string_view text)
+    {
+        if (!finished_) output_.append(text);
+    }
+    void end_line()
+    {
+        if (finished_) return;
+        output_.append("\n");
+        output_.flush();
+    }
+    bool output_open() const { return !finished_ && output_.condition() == WriteOutcome::written; }
+
+    // The name in front of every line on standard error; none until set.
+    void set_program_name(const char* name) { program_name_ = name; }
+    // One line on standard error: the name and ": " when there is one, the
+    // message, then ": " and the system's text for `cause` unless it is 0;
+    // cut to the line's capacity. Nothing for a null message.
+    void report(const char* message, ErrorCode cause = 0) const;
+
+    // The end steps, the first time only: the last flush, standard input's
+    // position set just after the last character consumed when it is a
+    // regular file, and standard output closed. Returns `status`, or 1 when
+    // a read of standard input failed, output was lost for any reason but a
+    // reader that left, or the position could not be set or even learned;
+    // with `tell`, each of these is one line on standard error.
+    int finish(int status, bool tell);
+    bool finished() const { return finished_; }
+
+private:
+    InputSide& prepare_read();
+    // Standard input's position set just after the last character consumed;
+    // why that failed, or could not even be tried, when it did.
+    std::optional<ErrorCode> hand_back_input();
+
+    OutputBuffer output_;
+    // Set up at the first read, so a program touches standard input only
+    // when it reads; the start is what the hand-back counts from.
+    std::optional<InputSide> input_;
+    platform::InputStart input_start_;
+    const char* program_name_ = nullptr;
+    bool finished_ = false;
+};
+
+} // namespace console

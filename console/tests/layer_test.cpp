@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: MIT
+// The layer's end steps over the platform fake: what standard input was,
+// how its reads ended, what became of the output and of closing it, and
+// which lines and which status come of it.
+#include "console/layer.h"
+#include "console/tests/platform/fake_platform.h"
+#include "console/write/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace console {
+namespace {
+
+using Kind = platform::InputStart::Kind;
+
+// One answer to a read of standard input: bytes, or a failure with `error`.
+struct Read {
+    std::string bytes;
+    ErrorCode error = 0;
+};
+
+// The platform fake for one test: standard input answers `reads` in turn,
+// then the end of input; every hand-over to standard output is recorded and
+// answered with `write_result` from hand-over `fail_at` on.
+class Script {
+public:
+    explicit Script(std::vector<Read> reads) : reads_(std::move(reads))
+    {
+        fake_platform::reset();
+        fake_platform::set_input([this](unsigned char* buffer, std::size_t capacity) -> long {
+            ++read_calls;
+            if (next_ == reads_.size()) return 0;
+            const Read& read = reads_[next_++];
+            if (read.error != 0) return -static_cast<long>(read.error);
+            std::size_t count = std::min(read.bytes.size(), capacity);
+            std::memcpy(buffer, read.bytes.data(), count);
+            return static_cast<long>(count);
+        });
+        fake_platform::set_output([this](std::string_view bytes) {
+            if (hand_overs++ >= fail_at) return write_result;
+            output.append(bytes);
+            return WriteResult{};
+        });
+    }
+    ~Script() { fake_platform::reset(); }
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
+
+    std::string output;
+    int read_calls = 0;
+    std::size_t hand_overs = 0;
+    std::size_t fail_at = SIZE_MAX;
+    WriteResult write_result;
+
+private:
+    std::vector<Read> reads_;
+    std::size_t next_ = 0;
+};
+
+// What mulvar does: two whole numbers, each written back on a line of its
+// own when it was read.
+void echo_two(Layer& layer)
+{
+    for (int i = 0; i < 2; ++i) {
+        std::int32_t value = 0;
+        if (!stored(layer.read_integer(value))) continue;
+        char text[integer_text_capacity];
+        layer.write({text, format_integer(value, text)});
+        layer.end_line();
+    }
+}
+
+const std::string not_read = "probe: standard input could not be read: ";
+const std::string lost = "probe: output was lost: standard output could not be written";
+const std::string not_handed_back = "probe: standard input could not be left just after the last character read: ";
+
+constexpr platform::InputStart a_pipe{};
+constexpr platform::InputStart file_at(std::int64_t position) { return {Kind::regular_file, position, 0}; }
+constexpr platform::InputStart unknown{Kind::position_unknown, 0, 1};
+constexpr WriteResult reader_gone{WriteOutcome::reader_gone, 32};
+constexpr WriteResult disk_full{WriteOutcome::failed, 28};
+constexpr WriteResult io_error{WriteOutcome::failed, 5};
+constexpr WriteResult no_cause{WriteOutcome::failed, 0};
+
+TEST(EndSteps, TellEveryFailureAndNothingElse)
+{
+    const struct {
+        const char* what;
+        platform::InputStart start;
+        std::vector<Read> reads;
+        WriteResult writes;  // what every hand-over gives
+        ErrorCode hand_back; // what setting the position gives
+        WriteResult close;   // what closing standard output gives
+        int status;
+        std::string errors;
+        std::int64_t handed_back; // -1: not tried
+    } cases[] = {
+        // what, start, reads, writes, hand_back, close, then status, errors, handed_back
+        {"a pipe to its end", a_pipe, {{"1 2"}}, {}, 0, {}, 0, "", -1},
+        {"a file handed back", file_at(10), {{"1 2 3"}}, {}, 0, {}, 0, "", 13},
+        {"a read of nothing ends", a_pipe, {{"1"}, {""}, {"2"}}, {}, 0, {}, 0, "", -1},
+        {"a read fails at the end", a_pipe, {{"1 2"}, {"", 5}}, {}, 0, {}, 1, not_read + "error 5\n", -1},
+        {"a read fails at once", a_pipe, {{"", 5}}, {}, 0, {}, 1, not_read + "error 5\n", -1},
+        {"a position unknown", unknown, {{"1 2 3"}}, {}, 0, {}, 1, not_handed_back + "error 1\n", -1},
+        {"a position not set", file_at(0), {{"1 2 3"}}, {}, 29, {}, 1, not_handed_back + "error 29\n", 3},
+        {"lost output", a_pipe, {{"1 2"}}, disk_full, 0, {}, 1, lost + ": error 28\n", -1},
+        {"lost, no cause named", a_pipe, {{"1 2"}}, no_cause, 0, {}, 1, lost + "\n", -1},
+        {"a reader that left", a_pipe, {{"1 2"}}, reader_gone, 0, {}, 0, "", -1},
+        {"a failed close", a_pipe, {{"1 2"}}, {}, 0, io_error, 1, lost + ": error 5\n", -1},
+        {"a close, the reader gone", a_pipe, {{"1 2"}}, {}, 0, reader_gone, 0, "", -1},
+        {"a failed close, reader gone", a_pipe, {{"1 2"}}, reader_gone, 0, io_error, 0, "", -1},
+        {"every failure, in order",
+         file_at(0),
+         {{"1 2"}, {"", 5}},
+         disk_full,
+         29,
+         {},
+         1,
+         not_read + "error 5\n" + lost + ": error 28\n" + not_handed_back + "error 29\n",
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script script(c.reads);
+        script.fail_at = 0;
+        script.write_result = c.writes;
+        fake_platform::state().input_start = c.start;
+        fake_platform::state().hand_back_error = c.hand_back;
+        fake_platform::state().close_result = c.close;
+        Layer layer;
+        layer.set_program_name("probe");
+        echo_two(layer);
+        EXPECT_EQ(layer.finish(0, true), c.status);
+        EXPECT_EQ(fake_platform::state().errors, c.errors);
+        EXPECT_EQ(fake_platform::state().handed_back, c.handed_back);
+        EXPECT_EQ(fake_platform::state().closes, 1);
+    }
+}
+
+TEST(EndSteps, KeepTheProgramsStatusUnlessAStepFailed)
+{
+    for (int entry_status : {0, 3}) {
+        Script script({{"1 2"}});
+        Layer layer;
+        echo_two(layer);
+        EXPECT_EQ(layer.finish(entry_status, true), entry_status);
+        EXPECT_EQ(script.output, "1\r\n2\r\n");
+    }
+}
+
+TEST(EndSteps, RunOnceAndLeaveNothingToReadOrWrite)
+{
+    Script script({{"1 2 3"}});
+    fake_platform::state().input_start = file_at(0);
+    Layer layer;
+    echo_two(layer);
+    layer.write("pending");
+    EXPECT_EQ(layer.finish(0, true), 0);
+    EXPECT_EQ(script.output, "1\r\n2\r\npending");
+    std::size_t hand_overs = script.hand_overs;
+    int read_calls = script.read_calls;
+
+    layer.write("more");
+    layer.end_line();
+    std::int32_t value = 7;
+    EXPECT_EQ(layer.read_integer(value), ReadStatus::failed_unchanged);
+    EXPECT_EQ(value, 7);
+    EXPECT_FALSE(layer.output_open());
+    fake_platform::state().hand_back_error = 5; // a second hand-back would fail
+    EXPECT_EQ(layer.finish(0, true), 0);
+
+    EXPECT_EQ(script.hand_overs, hand_overs);
+    EXPECT_EQ(script.read_calls, read_calls);
+    EXPECT_EQ(fake_platform::state().closes, 1);
+    EXPECT_EQ(fake_platform::state().handed_back, 3);
+    EXPECT_EQ(fake_platform::state().errors, "");
+}
+
+TEST(EndSteps, UntoldStillDeliverHandBackAndFail)
+{
+    Script script({{"1 2"}, {"", 5}});
+    fake_platform::state().input_start = file_at(4);
+    Layer layer;
+    layer.set_program_name("probe");
+    echo_two(layer);
+    layer.write("last");
+    EXPECT_EQ(layer.finish(0, false), 1);
+    EXPECT_EQ(script.output, "1\r\n2\r\nlast");
+    EXPECT_EQ(fake_platform::state().handed_back, 7);
+    EXPECT_EQ(fake_platform::state().errors, "");
+}
+
+TEST(Report, OneLineWithTheNameAndTheCauseWhereThereAreThem)
+{
+    const std::string long_message(300, 'm');
+    const struct {
+        const char* name;
+        const char* message;
+        ErrorCode cause;
+        std::string line;
+    } cases[] = {
+        // name     message        cause  line
+        {"probe", "it failed", 0, "probe: it failed\n"},
+        {"probe", "it failed", 28, "probe: it failed: error 28\n"},
+        {nullptr, "it failed", 28, "it failed: error 28\n"},
+        {"", "it failed", 0, "it failed\n"},
+        {"probe", nullptr, 28, ""},
+        {"probe", long_message.c_str(), 28, "probe: " + long_message.substr(0, 247) + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        fake_platform::reset();
+        Layer layer;
+        layer.set_program_name(c.name);
+        layer.report(c.message, c.cause);
+        EXPECT_EQ(fake_platform::state().errors, c.line);
+    }
+    fake_platform::reset();
+}
+
+} // namespace
+} // namespace console
