@@ -8,9 +8,13 @@
 // layer's end steps are hooked in with std::atexit. The end steps, run
 // exactly once, deliver the pending output, set the position of a regular
 // file on standard input just after the last character consumed, and on
-// POSIX close standard output (output written some other way after that is
-// lost). They run at the end of run, or at a normal exit for a program
-// that never calls it; a process ended otherwise loses its pending output.
+// POSIX close standard output. Write nothing to standard output some other
+// way after them (stdio, iostreams): descriptor 1 is then free, and the
+// next file the process opens takes it, so such output is lost or lands in
+// that file. They run at the end of run, or at a normal exit for a program
+// that never calls it (with glibc, when the shared library that holds the
+// layer is unloaded, if that comes first); a process ended otherwise loses
+// its pending output.
 //
 // Only run tells of a failure: a read of standard input that failed, lost
 // output, or an input position that could not be set or learned each give
