@@ -10,7 +10,6 @@ namespace {
 
 const std::string braxen = BRAXEN_PATH;
 
-using e2e::Stdin;
 using e2e::Stdout;
 
 const std::string count_prompt = "please type in number of repitions\r\n";
@@ -58,14 +57,12 @@ TEST(Braxen, WritesTheNegatedShareOfEveryRepetition)
         // A value that fails but is stored still counts as read.
         {"1 5 -", {"0"}},
     };
-    for (Stdin in : {Stdin::file, Stdin::pipe}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(testing::PrintToString(c.input) + (in == Stdin::file ? " from a file" : " from a pipe"));
-            e2e::Outcome outcome = e2e::run(braxen, c.input, in);
-            EXPECT_EQ(outcome.out, transcript(c.results));
-            EXPECT_EQ(outcome.err, "");
-            EXPECT_EQ(outcome.exit_status, 0);
-        }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.input));
+        e2e::Outcome outcome = e2e::run_from_file_and_pipe(braxen, c.input);
+        EXPECT_EQ(outcome.out, transcript(c.results));
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(outcome.exit_status, 0);
     }
 }
 

@@ -34,14 +34,12 @@ TEST(Corvel, WritesTheEntryAtThePositionAndNothingElse)
         {"4\03299", "23"},
         {std::string(1000, ' ') + "4", "23"},
     };
-    for (Stdin in : {Stdin::file, Stdin::pipe}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(testing::PrintToString(c.input) + (in == Stdin::file ? " from a file" : " from a pipe"));
-            e2e::Outcome outcome = e2e::run(corvel, c.input, in);
-            EXPECT_EQ(outcome.out, c.output);
-            EXPECT_EQ(outcome.err, "");
-            EXPECT_EQ(outcome.exit_status, 0);
-        }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.input));
+        e2e::Outcome outcome = e2e::run_from_file_and_pipe(corvel, c.input);
+        EXPECT_EQ(outcome.out, c.output);
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(outcome.exit_status, 0);
     }
 }
 

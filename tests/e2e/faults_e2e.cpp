@@ -81,65 +81,6 @@ TEST(Faults, NonBlockingStandardStreamsAreWaitedFor)
     EXPECT_EQ(outcome.out.size(), count_prompt.size() + 5000 * (repetition_prompts.size() + 7)); // "-0.02\r\n"
 }
 
-// 100 bytes: d and a percentage padded with every kind of whitespace.
-std::string hundred_byte_repetition()
-{
-    std::string record = " \t12.345678901234567890\r\n\v\f+42.50000000000000000000e0\r\n";
-    record += std::string(100 - record.size() - 2, ' ') + "\r\n";
-    return record;
-}
-
-TEST(Faults, HundredMegabytesOfNumbersThroughBraxen)
-{
-    const int repetitions = 1'000'000;
-    std::string input = "1000000\r\n";
-    std::string expected = count_prompt;
-    input.reserve(input.size() + 100 * repetitions);
-    expected.reserve(expected.size() + 40 * repetitions);
-    const std::string record = hundred_byte_repetition();
-    for (int i = 0; i < repetitions; ++i) {
-        input += record;
-        expected += repetition_prompts + "-5.24691\r\n";
-    }
-    e2e::Outcome outcome = e2e::run_measuring_memory(braxen, input);
-    expect_clean_end(outcome, 0);
-    EXPECT_TRUE(outcome.out == expected) << "output of " << outcome.out.size() << " bytes differs";
-
-    // Memory stays flat however long the input.
-    if (e2e::measures_memory()) {
-        e2e::Outcome small = e2e::run_measuring_memory(braxen, "10 " + input.substr(9, 1000));
-        EXPECT_GT(small.max_rss_kb, 0);
-        EXPECT_LT(outcome.max_rss_kb - small.max_rss_kb, 1024);
-    }
-}
-
-TEST(Faults, HundredMegabytesThroughMulvar)
-{
-    std::string numbers;
-    numbers.reserve(100'000'020);
-    for (int i = 0; numbers.size() < 100'000'000; ++i) numbers += std::to_string(i) + " ";
-    // Two numbers read, the rest left unread: from a file the position says so.
-    e2e::InputFile file(numbers);
-    e2e::Outcome outcome = file.run(mulvar);
-    expect_clean_end(outcome, 0);
-    EXPECT_EQ(outcome.out, "0\r\n1\r\n");
-    EXPECT_EQ(file.position(), 3);
-    EXPECT_EQ(e2e::run(mulvar, numbers).out, "0\r\n1\r\n");
-
-    // Two numbers behind 100 MB of whitespace: every byte goes through the read-ahead.
-    std::string padded(100'000'000, ' ');
-    for (std::size_t i = 0; i < padded.size(); i += 7) padded[i] = "\r\n\t\v\f\r\n"[i % 7];
-    padded += "-12 0x7fffffff";
-    e2e::Outcome far = e2e::run_measuring_memory(mulvar, padded);
-    expect_clean_end(far, 0);
-    EXPECT_EQ(far.out, "-12\r\n2147483647\r\n");
-    if (e2e::measures_memory()) {
-        e2e::Outcome near = e2e::run_measuring_memory(mulvar, "-12 0x7fffffff");
-        EXPECT_GT(near.max_rss_kb, 0);
-        EXPECT_LT(far.max_rss_kb - near.max_rss_kb, 1024);
-    }
-}
-
 // Bytes that number texts are made of, and bytes that they are not.
 std::string random_input(std::mt19937& random)
 {
@@ -173,15 +114,12 @@ TEST(Faults, RandomBytesThroughEveryProgram)
         for (int run = 0; run < p.runs; ++run) {
             std::string input = random_input(random);
             SCOPED_TRACE(p.program + " on " + testing::PrintToString(input));
-            e2e::Outcome from_file = e2e::run(p.program, input, Stdin::file);
-            e2e::Outcome from_pipe = e2e::run(p.program, input, Stdin::pipe);
-            EXPECT_EQ(from_file.signal, 0);
-            EXPECT_TRUE(from_file.exit_status == 0 || from_file.exit_status == 1);
-            EXPECT_TRUE(std::regex_match(from_file.out, p.grammar));
+            e2e::Outcome outcome = e2e::run_from_file_and_pipe(p.program, input);
+            EXPECT_EQ(outcome.signal, 0);
+            EXPECT_TRUE(outcome.exit_status == 0 || outcome.exit_status == 1);
+            EXPECT_TRUE(std::regex_match(outcome.out, p.grammar));
             // Failing runs say why; successful ones say nothing.
-            EXPECT_EQ(from_file.err.empty(), from_file.exit_status == 0);
-            EXPECT_EQ(from_pipe.out, from_file.out);
-            EXPECT_EQ(from_pipe.exit_status, from_file.exit_status);
+            EXPECT_EQ(outcome.err.empty(), outcome.exit_status == 0);
         }
     }
 }

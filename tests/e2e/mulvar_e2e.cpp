@@ -10,8 +10,6 @@ namespace {
 
 const std::string mulvar = MULVAR_PATH;
 
-using e2e::Stdin;
-
 TEST(Mulvar, EchoesTwoWholeNumbersInDecimal)
 {
     const struct {
@@ -33,14 +31,12 @@ TEST(Mulvar, EchoesTwoWholeNumbersInDecimal)
         {"7 x", "7\r\n0\r\n"},
         {"-0 00", "0\r\n0\r\n"},
     };
-    for (Stdin in : {Stdin::file, Stdin::pipe}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(testing::PrintToString(c.input) + (in == Stdin::file ? " from a file" : " from a pipe"));
-            e2e::Outcome outcome = e2e::run(mulvar, c.input, in);
-            EXPECT_EQ(outcome.out, c.output);
-            EXPECT_EQ(outcome.err, "");
-            EXPECT_EQ(outcome.exit_status, 0);
-        }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.input));
+        e2e::Outcome outcome = e2e::run_from_file_and_pipe(mulvar, c.input);
+        EXPECT_EQ(outcome.out, c.output);
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(outcome.exit_status, 0);
     }
 }
 

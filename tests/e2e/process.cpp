@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "process.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -12,6 +14,7 @@
 #include <pty.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -47,9 +50,13 @@ constexpr const char* emulator = E2E_EMULATOR; // its words, separated by "|"
 constexpr const char* emulator = "";
 #endif
 
-// A hung program fails its test instead of hanging it; an emulated one
-// runs many times slower.
-const int give_up_ms = *emulator == '\0' ? 120000 : 600000;
+// A loaded machine stretches how long a run takes on the clock, not the
+// processor time it uses: a program that computes forever is stopped by a
+// limit on the latter (and the signal fails its test). The clock only
+// guards against one that waits forever, far beyond any run's time on a
+// busy machine. An emulated program runs many times slower.
+const rlim_t cpu_limit_s = *emulator == '\0' ? 60 : 600;
+const int give_up_ms = *emulator == '\0' ? 20 * 60'000 : 120 * 60'000;
 
 // In the child: exec the program or die trying. With a launcher, the
 // program becomes the launcher's last argument; under an emulator, the
@@ -69,6 +76,8 @@ const int give_up_ms = *emulator == '\0' ? 120000 : 600000;
         words.push_back(launcher_argument);
     }
     words.push_back(program);
+    rlimit cpu{cpu_limit_s, cpu_limit_s + 5}; // SIGXCPU first, SIGKILL when ignored
+    ::setrlimit(RLIMIT_CPU, &cpu);
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -243,6 +252,17 @@ Outcome run(const std::string& program, const std::string& input, Stdin in, Stdo
     if (in != Stdin::file) return run_with_input_fd(program, -1, input, in, out);
     InputFile file(input);
     return file.run(program, out);
+}
+
+Outcome run_from_file_and_pipe(const std::string& program, const std::string& input)
+{
+    Outcome from_file = run(program, input, Stdin::file);
+    Outcome from_pipe = run(program, input, Stdin::pipe);
+    EXPECT_EQ(from_pipe.out, from_file.out) << "standard output from a pipe, and from a file";
+    EXPECT_EQ(from_pipe.err, from_file.err) << "standard error from a pipe, and from a file";
+    EXPECT_EQ(from_pipe.exit_status, from_file.exit_status) << "exit status from a pipe, and from a file";
+    EXPECT_EQ(from_pipe.signal, from_file.signal) << "signal from a pipe, and from a file";
+    return from_file;
 }
 
 bool measures_memory()

@@ -35,6 +35,11 @@ enum class Stdout {
 
 Outcome run(const std::string& program, const std::string& input, Stdin in = Stdin::pipe, Stdout out = Stdout::pipe);
 
+// Runs the program on `input` from a regular file, then from a pipe, and
+// gives the file's outcome; the running test fails where the pipe's
+// differs in any byte written or in how the program ended.
+Outcome run_from_file_and_pipe(const std::string& program, const std::string& input);
+
 // The same from a pipe, also measuring the most memory the program held
 // where measures_memory() says it can.
 bool measures_memory();

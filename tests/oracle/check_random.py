@@ -10,8 +10,10 @@ The emulator's words, separated by "|", go in front of each program.
 """
 import math
 import random
+import resource
 import subprocess
 import sys
+import tempfile
 from decimal import ROUND_DOWN, ROUND_HALF_UP, Context, Decimal
 from fractions import Fraction
 
@@ -321,15 +323,25 @@ def random_input(rng, first_small=False):
 EMULATOR = []
 
 
+def limit_cpu():
+    """Runs in the child before the program starts. A loaded machine stretches
+    how long a run takes on the clock, not the processor time it uses: a
+    program that computes forever is stopped by this limit, and the timeout
+    in run() only catches one that waits forever. Emulated programs run many
+    times slower."""
+    seconds = 600 if EMULATOR else 60
+    resource.setrlimit(resource.RLIMIT_CPU, (seconds, seconds + 5))
+
+
 def run(program, raw, from_file):
+    limits = {"preexec_fn": limit_cpu, "timeout": 7200 if EMULATOR else 1200}
     if from_file:
-        import tempfile
         with tempfile.TemporaryFile() as f:
             f.write(raw)
             f.seek(0)
-            done = subprocess.run(EMULATOR + [program], stdin=f, capture_output=True, timeout=600)
+            done = subprocess.run(EMULATOR + [program], stdin=f, capture_output=True, **limits)
     else:
-        done = subprocess.run(EMULATOR + [program], input=raw, capture_output=True, timeout=600)
+        done = subprocess.run(EMULATOR + [program], input=raw, capture_output=True, **limits)
     return done.stdout.decode("latin-1"), done.returncode
 
 

@@ -10,6 +10,7 @@ Usage: check_failures.py BRAXEN CORVEL MULVAR
 """
 import os
 import re
+import resource
 import subprocess
 import sys
 import tempfile
@@ -20,6 +21,10 @@ ENV = {**os.environ, "ASAN_OPTIONS": "detect_leaks=0"}
 # fstat is newfstatat, fstat64 or statx, as the C library chooses.
 KINDS = {"read": "read", "lseek": "lseek,?_llseek", "fstat": "%fstat", "close": "close"}
 CALL = re.compile(r"^(\w+)\((\d+)")
+# A loaded machine stretches a run on the clock, not in processor time: a
+# program that computes forever meets the processor-time limit, and the
+# timeout only catches one that waits forever.
+LIMITS = {"preexec_fn": lambda: resource.setrlimit(resource.RLIMIT_CPU, (60, 65)), "timeout": 1200}
 
 failures = []
 
@@ -33,7 +38,7 @@ def run(program, stdin, stdout=subprocess.PIPE, strace=()):
     """The program, under strace when it is given its options, with stdin
     and stdout as given; its output, standard error and exit status."""
     command = ["strace", "-qq", *strace, program] if strace else [program]
-    done = subprocess.run(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE, env=ENV, timeout=120)
+    done = subprocess.run(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE, env=ENV, **LIMITS)
     return done.stdout or b"", done.stderr.decode(), done.returncode
 
 

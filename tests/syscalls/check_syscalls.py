@@ -9,9 +9,16 @@ Usage: check_syscalls.py BRAXEN CORVEL MULVAR
 """
 import os
 import re
+import resource
 import subprocess
 import sys
 import tempfile
+
+# A loaded machine stretches how long a run takes on the clock, not the
+# processor time it uses: a program that computes forever is stopped by a
+# limit on the latter, set in the child before strace starts it, and the
+# timeout only catches one that waits forever.
+LIMITS = {"preexec_fn": lambda: resource.setrlimit(resource.RLIMIT_CPU, (60, 65)), "timeout": 1200}
 
 CALL = re.compile(r'^(read|write)\((\d+), "((?:\\x[0-9a-f]{2})*)"(?:\.\.\.)?, (\d+)\)\s+= (-?\d+)')
 CLOSE = re.compile(r'^close\(1\)\s+= 0')
@@ -30,7 +37,7 @@ def trace(program, stdin_bytes):
             done = subprocess.run(
                 ["strace", "-o", log_path, "-qq", "-e", "trace=read,write,close", "-e", "signal=none",
                  "-s", "65535", "-xx", program],
-                stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+                stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **LIMITS)
         calls = []
         with open(log_path) as log:
             for line in log:
