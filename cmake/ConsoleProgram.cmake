@@ -5,6 +5,13 @@
 # so that a fix to it reaches every program without a rebuild.
 option(CONSOLE_STATIC_CXX_RUNTIME "Link the C++ runtime into the programs" OFF)
 
+# Links an executable over the console layer as the programs are linked.
+function(console_program_linking target)
+  if(CONSOLE_STATIC_CXX_RUNTIME)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()
+
 # One program over the console layer: its entry function as a library
 # NAME_lib (NAME.cpp), the executable NAME (main.cpp), and its unit tests
 # NAME_tests (NAME_test.cpp) where there are any. A program includes its own
@@ -16,9 +23,7 @@ function(console_program name)
   target_link_libraries(${name}_lib PUBLIC console)
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_lib)
-  if(CONSOLE_STATIC_CXX_RUNTIME)
-    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
-  endif()
+  console_program_linking(${name})
   if(CONSOLE_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}_test.cpp)
     add_executable(${name}_tests ${name}_test.cpp)
     target_link_libraries(${name}_tests PRIVATE ${name}_lib)
