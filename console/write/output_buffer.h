@@ -16,12 +16,18 @@ class OutputBuffer {
 public:
     // A full buffer goes out first when more text arrives.
     void append(std::string_view text);
-    void flush();
+    // Inline: before every read there is mostly nothing to flush.
+    void flush()
+    {
+        if (length_ != 0) hand_over();
+    }
 
     // written until a hand-over fails; then the first failure, for good.
     WriteOutcome condition() const { return condition_; }
 
 private:
+    void hand_over();
+
     char pending_[pending_capacity];
     std::size_t length_ = 0;
     WriteOutcome condition_ = WriteOutcome::written;
