@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The layer's state for the life of the process, and the six operations.
+// The layer's state for the life of the process, the six operations over it,
+// and the steps around a program's entry function: the start, then the end's
+// flush, hand-back of the input's position and exit status.
 #include "console/console.h"
 
 #include "console/platform/platform.h"

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// A number text into its decimal parts, then into the nearest double, with
+// the rule for values below the smallest normal one.
 #include "decimal.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Each read: a scan over the read-ahead, and the stop it may bring.
 #include "input_side.h"
 
 namespace console {

@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: MIT
+// The read-ahead beyond its inline fast path: a refill of raw bytes from
+// standard input, their translation in place (line ends, Ctrl-Z), and the
+// given-back characters, the runs of whitespace and the count of raw bytes
+// consumed.
 #include "read_ahead.h"
 
 #include "console/platform/platform.h"

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+// The integer text; then the real text: infinities, NaNs and zeros by their
+// bits, and for any other magnitude its first 18 digits by either path,
+// which the header's two steps round and lay out.
 #include "number_text.h"
 
 #include <array>

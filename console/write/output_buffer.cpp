@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Text into the pending output, and the flush that expands its line ends
+// and hands it to standard output in one write.
 #include "output_buffer.h"
 
 #include <algorithm>

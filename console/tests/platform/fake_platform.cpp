@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The fake's answers, and platform.h's functions over them.
 #include "fake_platform.h"
 
 #include <utility>

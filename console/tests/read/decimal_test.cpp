@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The decimal conversion: a number text's value, rounded correctly whatever
+// its length, and the parts it is read into.
 #include "console/read/decimal.h"
 
 #include <gtest/gtest.h>

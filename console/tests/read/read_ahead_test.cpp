@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+// The read-ahead over scripted reads: line ends at every split, the raw
+// bytes counted, given-back characters, the size and moment of each read,
+// Ctrl-Z on files, pipes and terminals, and the skip of whitespace.
 #include "console/read/read_ahead.h"
 #include "console/read/scan.h"
 #include "console/tests/platform/fake_platform.h"

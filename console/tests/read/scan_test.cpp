@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The taking rules of both scanners over a plain string: what each read
+// takes, stores and leaves unread.
 #include "console/read/scan.h"
 #include "string_source.h"
 

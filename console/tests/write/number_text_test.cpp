@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The integer and real texts, then each step of the real one: the leading
+// digits by either path, the rounding, the layout.
 #include "console/write/number_text.h"
 
 #include <gtest/gtest.h>

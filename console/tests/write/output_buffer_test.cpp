@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The line-end expansion, and the pending output over a recording fake of
+// standard output.
 #include "console/tests/platform/fake_platform.h"
 #include "console/write/output_buffer.h"
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The script and the record, and the stand-in Windows calls over them.
 #include "fake.h"
 
 #include "io.h"
