@@ -178,8 +178,7 @@ double real_from_parts(const DecimalParts& parts, std::string_view text)
     // exactly: one multiplication or division, rounded once, is the nearest
     // double. Only where doubles are computed in doubles: wider registers
     // would round twice.
-    if (parts.exact && parts.significand <= exact_significand_limit && parts.exponent >= -22 &&
-        parts.exponent <= 22) {
+    if (parts.exact && parts.significand <= exact_significand_limit && parts.exponent >= -22 && parts.exponent <= 22) {
         auto significand = static_cast<double>(parts.significand);
         double magnitude = parts.exponent < 0 ? significand / exact_powers_of_ten[-parts.exponent]
                                               : significand * exact_powers_of_ten[parts.exponent];

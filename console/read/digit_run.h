@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The decimal digits at the start of eight bytes, found and converted all
-// at once in one 64-bit word, so that a number's length costs no branch.
+// The decimal digits at the start of eight or sixteen bytes, found and
+// converted all at once in 64-bit words, so that a number's length costs no
+// branch.
 #pragma once
 
 #include <bit>
@@ -40,6 +41,21 @@ inline DigitRun digit_run(const unsigned char* bytes)
               ((values >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
         32;
     return {count, static_cast<std::uint32_t>(values)};
+}
+
+struct LongDigitRun {
+    int count;           // 0 to 16
+    std::uint64_t value; // below 10^16
+};
+
+// Looks at exactly the sixteen bytes from `bytes` on.
+inline LongDigitRun long_digit_run(const unsigned char* bytes)
+{
+    static constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    DigitRun high = digit_run(bytes);
+    DigitRun low = digit_run(bytes + 8);
+    if (high.count < 8) low = {0, 0};
+    return {high.count + low.count, high.value * powers_of_ten[low.count] + low.value};
 }
 
 } // namespace console

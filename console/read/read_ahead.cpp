@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The read-ahead beyond its inline fast path: a refill of raw bytes from
-// standard input, their translation in place (line ends, Ctrl-Z), and the
-// given-back characters, the runs of whitespace and the count of raw bytes
-// consumed.
+// standard input and the Ctrl-Z rules on them, a CR and what it stands for,
+// the given-back characters and the runs of whitespace.
 #include "read_ahead.h"
 
 #include "console/platform/platform.h"

@@ -97,14 +97,10 @@ inline std::optional<TakenText<std::int32_t>> plain_integer(std::span<const unsi
     if (chars[i] < '1' || chars[i] > '9') return std::nullopt;
     std::int64_t magnitude = 0; // fewer than 15 digits always fit
     if (size - i >= 16) {
-        // Room for more digits than the limit allows: sixteen at once, and
-        // with no branch on the number's length.
-        static constexpr std::int64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-        DigitRun high = digit_run(chars.data() + i);
-        DigitRun low = digit_run(chars.data() + i + 8);
-        if (high.count < 8) low = {0, 0};
-        magnitude = high.value * powers_of_ten[low.count] + low.value;
-        i += static_cast<std::size_t>(high.count + low.count);
+        // Room for more digits than the limit allows: all at once.
+        LongDigitRun run = long_digit_run(chars.data() + i);
+        magnitude = static_cast<std::int64_t>(run.value);
+        i += static_cast<std::size_t>(run.count);
         if (i >= integer_text_limit) return std::nullopt;
     } else {
         const std::size_t limit = std::min(size, integer_text_limit);
@@ -129,7 +125,8 @@ template <BufferedSource In> bool take_plain_integer(In& in, std::int32_t& value
 // wherever the taking rules need a closer look: no mantissa digit, a mark
 // with no digit directly after it or its sign, a text that reaches the
 // 28-character limit, one that reaches the end of `chars` and may go on.
-constexpr std::optional<TakenText<DecimalParts>> plain_real(std::span<const unsigned char> chars)
+// A byte at a time; plain_real below takes most texts in a few steps.
+constexpr std::optional<TakenText<DecimalParts>> plain_real_bytewise(std::span<const unsigned char> chars)
 {
     constexpr std::size_t kept_digit_limit = 19; // the most a 64-bit significand holds
     const std::size_t size = chars.size();
@@ -166,6 +163,64 @@ constexpr std::optional<TakenText<DecimalParts>> plain_real(std::span<const unsi
         i = j;
     }
     if (i >= real_text_limit || i == size) return std::nullopt;
+    return TakenText<DecimalParts>{i, parts};
+}
+
+// The same, with the digits on either side of the point and those of the
+// exponent each taken at once, where the characters held ready leave room
+// for the longest text so taken and the byte after it: a sign, 16 digits, a
+// point, 16 digits, a mark, a sign and 8 digits.
+inline std::optional<TakenText<DecimalParts>> plain_real(std::span<const unsigned char> chars)
+{
+    if (chars.size() < 48) return plain_real_bytewise(chars);
+    static constexpr std::uint64_t powers_of_ten[] = {1,
+                                                      10,
+                                                      100,
+                                                      1000,
+                                                      10000,
+                                                      100000,
+                                                      1000000,
+                                                      10000000,
+                                                      100000000,
+                                                      1000000000,
+                                                      10000000000,
+                                                      100000000000,
+                                                      1000000000000,
+                                                      10000000000000,
+                                                      100000000000000,
+                                                      1000000000000000,
+                                                      10000000000000000};
+    const unsigned char first = chars[0];
+    std::size_t i = static_cast<std::size_t>((first == '-') | (first == '+'));
+    LongDigitRun whole = long_digit_run(chars.data() + i);
+    i += static_cast<std::size_t>(whole.count);
+    LongDigitRun fraction{0, 0};
+    if (chars[i] == '.') {
+        fraction = long_digit_run(chars.data() + i + 1);
+        i += 1 + static_cast<std::size_t>(fraction.count);
+    }
+    // Digits that may go on beyond those looked at.
+    if (whole.count == 16 || fraction.count == 16) return plain_real_bytewise(chars);
+    if (whole.count + fraction.count == 0) return std::nullopt;
+
+    DecimalParts parts;
+    parts.negative = first == '-';
+    // Beyond 19 digits the significand wraps, and is no longer exact.
+    parts.significand = whole.value * powers_of_ten[fraction.count] + fraction.value;
+    parts.exact = whole.count + fraction.count <= 19;
+    parts.exponent = -fraction.count;
+    if (is_exponent_mark(chars[i])) {
+        std::size_t j = i + 1;
+        const unsigned char sign = chars[j];
+        j += static_cast<std::size_t>((sign == '-') | (sign == '+'));
+        DigitRun exponent = digit_run(chars.data() + j);
+        if (exponent.count == 0) return std::nullopt;
+        if (exponent.count == 8) return plain_real_bytewise(chars);
+        auto magnitude = static_cast<int>(exponent.value);
+        parts.exponent += sign == '-' ? -magnitude : magnitude;
+        i = j + static_cast<std::size_t>(exponent.count);
+    }
+    if (i >= real_text_limit) return std::nullopt;
     return TakenText<DecimalParts>{i, parts};
 }
 
