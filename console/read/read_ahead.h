@@ -83,8 +83,6 @@ private:
     bool refill();
     void take_typed_text();
 
-    bool interactive_;
-
     // The characters of one read, each the byte it was read as, CR LF pairs
     // included: a file's or a pipe's read ends at its first Ctrl-Z; from a
     // terminal's, the text its Ctrl-Zs drop is taken out.
@@ -96,14 +94,15 @@ private:
     // pair, so the characters stop after such a CR until it is consumed.
     std::size_t typed_next_ = 0;
     std::size_t typed_count_ = 0;
+    std::uint64_t consumed_before_read_ = 0; // raw bytes of the earlier reads' characters
 
     // Characters a scanner gave back; the last one pushed is delivered first.
-    char pushed_back_[put_back_limit];
     std::size_t pushed_count_ = 0;
+    char pushed_back_[put_back_limit];
 
-    bool ended_ = false;                     // nothing more will be read
-    bool dropping_line_ = false;             // terminal: the rest of a line after a Ctrl-Z
-    std::uint64_t consumed_before_read_ = 0; // raw bytes of the earlier reads' characters
+    bool interactive_;
+    bool ended_ = false;         // nothing more will be read
+    bool dropping_line_ = false; // terminal: the rest of a line after a Ctrl-Z
 };
 
 static_assert(BufferedSource<ReadAhead>);
