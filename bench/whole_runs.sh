@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Whole runs of the optimised programs against their references, each
 # pair run alternately (A B A B) in one go; prints the medians and ratios
-# that BENCHMARKS.md quotes. Takes about a minute.
+# that BENCHMARKS.md quotes. Takes a few minutes.
 # Usage: bash bench/whole_runs.sh [GXX_BUILD CLANG_BUILD]
 # The two build folders hold other builds of the programs to measure (an
 # older checkout's, say); by default the programs are built here, as the
@@ -81,6 +81,8 @@ row "mulvar, 100 MiB of 80-byte lines of spaces before the numbers, against a pl
 row "mulvar, 100 MiB of whitespace dense with line ends before the numbers, against the same" \
   11 $bin/mulvar/mulvar "$work/line_ends" $references/mulvar_reference "$work/line_ends"
 for kind in integer real; do
+  # Builds from before the stream programs existed have none to measure.
+  [ -x $bin/bench/${kind}_stream ] || { echo "== no $bin/bench/${kind}_stream: no $kind stream rows"; continue; }
   for reference in from_chars scanf cin cin_unsynced; do
     # Each reference reads the whole stream, as the layer does.
     [ "$($bin/bench/${kind}_stream <"$work/${kind}s" | head -n 1 | tr -d '\r')" = \

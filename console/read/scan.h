@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The taking rules of the two read operations, over any Source: which
-// characters a number may have, where it ends, what a failed read stores.
+// characters a number may have, where it ends, what a failed read stores;
+// and, from a source that holds its characters ready, the plain forms most
+// number texts have, taken in one pass with the same result.
 #pragma once
 
 #include "console/console.h"
@@ -81,9 +83,9 @@ template <typename Value> struct TakenText {
 
 // The whole number most texts are, in one pass over the characters held
 // ready: an optional sign, then decimal digits, the first of them from 1 to
-// 9, or a lone 0. Nothing wherever the taking rules need a closer look: any other form,
-// a text that reaches the 15-character limit, one that reaches the end of
-// `chars` and may go on beyond it.
+// 9, or a lone 0. Nothing wherever the taking rules need a closer look: any
+// other form, a text that reaches the 15-character limit, one that reaches
+// the end of `chars` and may go on beyond it.
 inline std::optional<TakenText<std::int32_t>> plain_integer(std::span<const unsigned char> chars)
 {
     const std::size_t size = chars.size();
