@@ -81,11 +81,22 @@ template <typename Value> struct TakenText {
     Value value;
 };
 
-// The whole number most texts are, in one pass over the characters held
-// ready: an optional sign, then decimal digits, the first of them from 1 to
-// 9, or a lone 0. Nothing wherever the taking rules need a closer look: any
-// other form, a text that reaches the 15-character limit, one that reaches
-// the end of `chars` and may go on beyond it.
+// The digit values of the bases, where the byte is a digit in the base; 16
+// for any other byte.
+constexpr int digit_value(unsigned char c, int base)
+{
+    int value = 16;
+    if (is_digit(c)) value = c - '0';
+    if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+    return value < base ? value : 16;
+}
+
+// A whole number in one pass over the characters held ready, where the
+// taking rules end it there: an optional sign, then decimal digits, a 0 and
+// octal digits, or 0x and hexadecimal digits. Nothing wherever they need a
+// closer look: no digit after the 0x, a text that reaches the 15-character
+// limit, one that reaches the end of `chars` and may go on beyond it.
 inline std::optional<TakenText<std::int32_t>> plain_integer(std::span<const unsigned char> chars)
 {
     const std::size_t size = chars.size();
@@ -93,21 +104,28 @@ inline std::optional<TakenText<std::int32_t>> plain_integer(std::span<const unsi
     const unsigned char first = chars[0];
     std::size_t i = static_cast<std::size_t>((first == '-') | (first == '+'));
     if (i + 1 >= size) return std::nullopt;
-    // A lone 0: no octal digit and no x after it.
-    if (chars[i] == '0' && !is_digit_in_base(chars[i + 1], 8) && chars[i + 1] != 'x' && chars[i + 1] != 'X')
-        return TakenText<std::int32_t>{i + 1, 0};
-    if (chars[i] < '1' || chars[i] > '9') return std::nullopt;
-    std::int64_t magnitude = 0; // fewer than 15 digits always fit
-    if (size - i >= 16) {
+    const std::size_t limit = std::min(size, integer_text_limit);
+    std::int64_t magnitude = 0; // at most 14 digits in any base: well within 64 bits
+    if (chars[i] == '0') {
+        // The 0 is a digit in base 8 and none in base 16.
+        const bool hexadecimal = chars[i + 1] == 'x' || chars[i + 1] == 'X';
+        const int base = hexadecimal ? 16 : 8;
+        i += hexadecimal ? 2 : 1;
+        const std::size_t digits_start = i;
+        for (int digit; i < limit && (digit = digit_value(chars[i], base)) < base; ++i)
+            magnitude = magnitude * base + digit;
+        if (i == limit || (hexadecimal && i == digits_start)) return std::nullopt;
+    } else if (is_digit(chars[i]) && size - i >= 16) {
         // Room for more digits than the limit allows: all at once.
         LongDigitRun run = long_digit_run(chars.data() + i);
         magnitude = static_cast<std::int64_t>(run.value);
         i += static_cast<std::size_t>(run.count);
         if (i >= integer_text_limit) return std::nullopt;
-    } else {
-        const std::size_t limit = std::min(size, integer_text_limit);
+    } else if (is_digit(chars[i])) {
         for (; i < limit && is_digit(chars[i]); ++i) magnitude = magnitude * 10 + (chars[i] - '0');
         if (i == limit) return std::nullopt;
+    } else {
+        return std::nullopt;
     }
     return TakenText<std::int32_t>{i, saturate(first == '-' ? -magnitude : magnitude)};
 }
