@@ -146,10 +146,12 @@ double real_from_text_exactly(std::string_view text)
     return number.negative ? -magnitude : magnitude;
 }
 
+#if FLT_EVAL_METHOD == 0
 // Powers of ten that are doubles exactly.
 constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr std::uint64_t exact_significand_limit = std::uint64_t{1} << 53;
+#endif
 
 } // namespace
 
@@ -162,9 +164,9 @@ double real_from_text(std::string_view text)
     if (first == text.size() || !(is_digit(text[first]) || text[first] == '.')) return real_from_text_exactly(text);
     double value = 0.0;
     auto result = std::from_chars(text.data() + start, text.data() + text.size(), value);
-    // Any value above 2^-1022 by more than a rounding step is the nearest
-    // double's; zeros, values near or below it and infinities are decided
-    // exactly.
+    // A value above 2^-1022 is right: the text's lies above it too, where
+    // the doubles have all 53 bits. Zeros, values at or below it and
+    // infinities are decided exactly.
     if (result.ec != std::errc{} || !(std::fabs(value) > std::numeric_limits<double>::min()) || std::isinf(value))
         return real_from_text_exactly(text);
     return value;

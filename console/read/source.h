@@ -47,11 +47,12 @@ concept Source = requires(S& source, char c)
 };
 
 // A source that can also show the characters it holds ready, so that a
-// scanner takes a whole number from them in one tight loop:
+// scanner takes a number from them in one tight loop:
 // - buffered(): the characters peek() and take() would deliver next, as
-//   far as the source holds them now; empty while given-back characters
-//   are waiting;
-// - consume(count): takes the first `count` of them.
+//   far as the source holds them now, but for a line end, which may stand
+//   there as the CR LF it came as (whitespace either way, and no part of a
+//   number); empty while given-back characters are waiting;
+// - consume(count): takes the first `count` of them, none past a number.
 // A scanner falls back to peek() and take() wherever they end before its
 // number does.
 template <typename S>
