@@ -4,6 +4,26 @@
 # memory. Off by default: a distribution's package links the shared runtime,
 # so that a fix to it reaches every program without a rebuild.
 option(CONSOLE_STATIC_CXX_RUNTIME "Link the C++ runtime into the programs" OFF)
+# With the runtime linked in, the C library can come along too: no dynamic
+# loading at all, so a tiny run starts as fast as an empty C program and in
+# less memory. Still position-independent where the build is (hardened), so
+# its addresses are still randomised, and with its relocations read-only.
+include(CMakeDependentOption)
+cmake_dependent_option(CONSOLE_STATIC_PROGRAMS "Link the programs wholly statically (static-pie where the build is PIE)"
+  OFF "CONSOLE_STATIC_CXX_RUNTIME;NOT WIN32" OFF)
+
+# Links an executable over the console layer as the programs are linked.
+function(console_program_linking target)
+  if(CONSOLE_STATIC_PROGRAMS AND CMAKE_POSITION_INDEPENDENT_CODE)
+    # Among the libraries, so that it comes after the -pie that CMake puts
+    # behind the link options, which would make the program dynamic again.
+    target_link_libraries(${target} PRIVATE -static-pie)
+  elseif(CONSOLE_STATIC_PROGRAMS)
+    target_link_options(${target} PRIVATE -static)
+  elseif(CONSOLE_STATIC_CXX_RUNTIME)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()
 
 # One program over the console layer: its entry function as a library
 # NAME_lib (NAME.cpp and the SOURCES given), the executable NAME (main.cpp),
@@ -17,9 +37,7 @@ function(console_program name)
   target_link_libraries(${name}_lib PUBLIC console)
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_lib)
-  if(CONSOLE_STATIC_CXX_RUNTIME)
-    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
-  endif()
+  console_program_linking(${name})
   if(CONSOLE_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}_test.cpp)
     add_executable(${name}_tests ${name}_test.cpp)
     target_link_libraries(${name}_tests PRIVATE ${name}_lib)

@@ -11,6 +11,7 @@
 #include "console/read/input_side.h"
 #include "console/read/scan.h"
 #include "console/tests/platform/fake_platform.h"
+#include "console/tests/read/reference_conversion.h"
 #include "reference_read_ahead.h"
 
 #include <algorithm>
@@ -121,12 +122,29 @@ void check_delivery(const std::uint8_t* input, std::size_t size, const std::uint
 
 bool is_subnormal(double x) { return x != 0.0 && std::fabs(x) < std::numeric_limits<double>::min(); }
 
-// The value of a text of any length: never a NaN or a subnormal, and the
-// standard conversion's wherever that gives a normal double above 2^-1022.
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The value of a text of any length: never a NaN or a subnormal, the slow
+// exact conversion's, and the standard conversion's wherever that gives a
+// normal double above 2^-1022. The parts a scanner reads a text into, held
+// ready to its end or far beyond, give the same value.
 void check_real_text(std::string_view text)
 {
     double value = console::real_from_text(text);
     require(!std::isnan(value) && !is_subnormal(value));
+    require(same_bits(value, console::reference::real_from_text(text)));
+
+    std::vector<unsigned char> held(text.begin(), text.end());
+    for (int round = 0; round < 2; ++round) {
+        auto taken = round == 0 ? console::plain_real_bytewise(held) : console::plain_real(held);
+        if (taken) {
+            require(taken->length <= text.size());
+            std::string_view number = text.substr(0, taken->length);
+            require(
+                same_bits(console::real_from_parts(taken->value, number), console::reference::real_from_text(number)));
+        }
+        held.resize(held.size() + 48, ' ');
+    }
 
     // The standard conversion also takes "inf" and "nan", which are no
     // numbers here, and no "+".

@@ -4,7 +4,9 @@
 #include "decimal.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -112,7 +114,12 @@ DecimalNumber parse_decimal(std::string_view text)
     return number;
 }
 
-double real_from_text(std::string_view text)
+namespace {
+
+// The value at the edges of the doubles, where a conversion rounded to the
+// nearest double does not decide it: a zero, what lies too near or below
+// 2^-1022, what lies beyond the largest double.
+double real_from_text_exactly(std::string_view text)
 {
     DecimalNumber number = parse_decimal(text);
     if (number.digit_count == 0) return number.negative && number.end > 0 ? -0.0 : 0.0;
@@ -137,6 +144,50 @@ double real_from_text(std::string_view text)
         if (twice < 2 * std::numeric_limits<double>::min()) return 0.0;
     }
     return number.negative ? -magnitude : magnitude;
+}
+
+#if FLT_EVAL_METHOD == 0
+// Powers of ten that are doubles exactly.
+constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t exact_significand_limit = std::uint64_t{1} << 53;
+#endif
+
+} // namespace
+
+double real_from_text(std::string_view text)
+{
+    // The standard conversion takes the same syntax but for a "+" in front,
+    // and also "inf" and "nan", which are no numbers here.
+    std::size_t start = !text.empty() && text[0] == '+' ? 1 : 0;
+    std::size_t first = !text.empty() && is_sign(text[0]) ? 1 : 0;
+    if (first == text.size() || !(is_digit(text[first]) || text[first] == '.')) return real_from_text_exactly(text);
+    double value = 0.0;
+    auto result = std::from_chars(text.data() + start, text.data() + text.size(), value);
+    // A value above 2^-1022 is right: the text's lies above it too, where
+    // the doubles have all 53 bits. Zeros, values at or below it and
+    // infinities are decided exactly.
+    if (result.ec != std::errc{} || !(std::fabs(value) > std::numeric_limits<double>::min()) || std::isinf(value))
+        return real_from_text_exactly(text);
+    return value;
+}
+
+double real_from_parts(const DecimalParts& parts, std::string_view text)
+{
+    if (parts.exact && parts.significand == 0) return parts.negative ? -0.0 : 0.0;
+#if FLT_EVAL_METHOD == 0
+    // A significand of at most 53 bits and a power of ten that is a double
+    // exactly: one multiplication or division, rounded once, is the nearest
+    // double. Only where doubles are computed in doubles: wider registers
+    // would round twice.
+    if (parts.exact && parts.significand <= exact_significand_limit && parts.exponent >= -22 && parts.exponent <= 22) {
+        auto significand = static_cast<double>(parts.significand);
+        double magnitude = parts.exponent < 0 ? significand / exact_powers_of_ten[-parts.exponent]
+                                              : significand * exact_powers_of_ten[parts.exponent];
+        return parts.negative ? -magnitude : magnitude;
+    }
+#endif
+    return real_from_text(text);
 }
 
 } // namespace console

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace console {
@@ -35,5 +36,19 @@ DecimalNumber parse_decimal(std::string_view text);
 // The value of a real-number text as the reader takes it: that of its
 // longest leading part that forms a decimal number, +0 when there is none.
 double real_from_text(std::string_view text);
+
+// A real-number text as a scanner reads it in its one pass: the value of
+// `text` is significand * 10^exponent, negated when `negative`, where
+// `exact`; otherwise the significand lost digits.
+struct DecimalParts {
+    std::uint64_t significand = 0;
+    int exponent = 0;
+    bool negative = false;
+    bool exact = true;
+};
+
+// The same value as real_from_text(text), from the parts where they give
+// it directly.
+double real_from_parts(const DecimalParts& parts, std::string_view text);
 
 } // namespace console

@@ -2,8 +2,6 @@
 // Each read: a scan over the read-ahead, and the stop it may bring.
 #include "input_side.h"
 
-#include "scan.h"
-
 namespace console {
 namespace {
 
@@ -16,13 +14,13 @@ ReadStatus settle(ScanOutcome outcome, bool& stopped)
 
 } // namespace
 
-ReadStatus InputSide::read_integer(std::int32_t& value)
+ReadStatus InputSide::read_integer_slow(std::int32_t& value)
 {
     if (stopped_) return ReadStatus::failed_unchanged;
     return settle(scan_integer(buffer_, value), stopped_);
 }
 
-ReadStatus InputSide::read_real(double& value)
+ReadStatus InputSide::read_real_slow(double& value)
 {
     if (stopped_) return ReadStatus::failed_unchanged;
     return settle(scan_real(buffer_, value), stopped_);

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "read_ahead.h"
+#include "scan.h"
 
 #include <cstdint>
 
@@ -16,14 +17,27 @@ public:
 
     bool stopped() const { return stopped_; }
     // Once stopped, every read fails at once and leaves its variable alone.
-    ReadStatus read_integer(std::int32_t& value);
-    ReadStatus read_real(double& value);
+    // Inline for the common case, a number in its plain form a character or
+    // two ahead, among the characters held ready; the rest is the slow path.
+    ReadStatus read_integer(std::int32_t& value)
+    {
+        if (!stopped_ && buffer_.skip_nearby_whitespace() && take_plain_integer(buffer_, value)) return ReadStatus::ok;
+        return read_integer_slow(value);
+    }
+    ReadStatus read_real(double& value)
+    {
+        if (!stopped_ && buffer_.skip_nearby_whitespace() && take_plain_real(buffer_, value)) return ReadStatus::ok;
+        return read_real_slow(value);
+    }
 
     std::uint64_t consumed_bytes() const { return buffer_.consumed_bytes(); }
     // Why a failed read of the device ended the input; 0 for none.
     ErrorCode read_error() const { return buffer_.read_error(); }
 
 private:
+    ReadStatus read_integer_slow(std::int32_t& value);
+    ReadStatus read_real_slow(double& value);
+
     ReadAhead buffer_;
     bool stopped_ = false;
 };

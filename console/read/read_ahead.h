@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The read-ahead of standard input: raw reads of at most 512 bytes, CR LF
-// turned into LF, and the Ctrl-Z rules.
+// read as LF, and the Ctrl-Z rules.
 #pragma once
 
 #include "console/platform/platform.h"
@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace console {
 
@@ -20,50 +21,95 @@ public:
     // begins with it; elsewhere it ends the input for good.
     explicit ReadAhead(bool interactive) : interactive_(interactive) {}
 
-    // Inline for the common case, a character waiting in the read-ahead and
-    // none given back; the rest is the slow path.
-    int peek() { return pushed_count_ == 0 && position_ < length_ ? chars_[position_] : peek_slow(); }
+    // Inline for the common case, a character waiting in the read-ahead, no
+    // CR and none given back; the rest is the slow path.
+    int peek()
+    {
+        return pushed_count_ == 0 && position_ < length_ && chars_[position_] != cr ? chars_[position_] : peek_slow();
+    }
     void take()
     {
-        if (pushed_count_ == 0)
-            ++position_;
-        else
+        if (pushed_count_ != 0)
             --pushed_count_;
+        else
+            position_ += at_pair() ? 2 : 1;
     }
     void put_back(char c);
-    bool skip_whitespace();
+    bool skip_whitespace() { return skip_nearby_whitespace() || skip_whitespace_slow(); }
+    // The common case of a skip inline: numbers mostly stand a character or
+    // two apart. True when a character that is no whitespace is waiting
+    // within the next three, and then consumes the whitespace before it.
+    bool skip_nearby_whitespace()
+    {
+        if (pushed_count_ != 0) return false;
+        for (std::size_t next = position_; next < length_ && next < position_ + 3; ++next) {
+            if (!is_whitespace(chars_[next])) {
+                position_ = next;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The characters waiting in the read-ahead as they were read, empty
+    // while any given back are waiting, and consuming the first `count` of
+    // them. A line end that came as CR LF stands there as both bytes, where
+    // peek() and take() deliver one LF; neither is part of any number, and
+    // both are whitespace.
+    std::span<const unsigned char> buffered() const
+    {
+        if (pushed_count_ != 0) return {};
+        return {chars_ + position_, length_ - position_};
+    }
+    void consume(std::size_t count) { position_ += count; }
 
     // Raw bytes behind the characters consumed so far: a CR LF read as one
     // line end counts two. A CR that ends one read is delivered at once, so
     // an LF that starts the next read is delivered too: one byte each.
-    std::uint64_t consumed_bytes() const;
+    std::uint64_t consumed_bytes() const
+    {
+        // Each given-back character stood for one byte.
+        return consumed_before_read_ + position_ - pushed_count_;
+    }
 
     // Why a read of the device failed and so ended the input; 0 while none has.
     ErrorCode read_error() const { return read_error_; }
 
 private:
+    static constexpr unsigned char cr = 13;
+    static constexpr unsigned char lf = 10;
+
+    // A CR LF pair at the position, both bytes within the same read.
+    bool at_pair() const { return chars_[position_] == cr && position_ + 1 < length_ && chars_[position_ + 1] == lf; }
     int peek_slow();
+    bool skip_whitespace_slow();
+    bool more();
     bool refill();
-    void translate(std::size_t count);
+    void take_typed_text();
 
-    bool interactive_;
-
-    // Holds the raw bytes of a read, then, translated in place, its characters.
-    unsigned char chars_[read_ahead_capacity];
-    bool from_pair_[read_ahead_capacity]; // this LF stood for CR LF
+    // The characters of one read, each the byte it was read as, CR LF pairs
+    // included: a file's or a pipe's read ends at its first Ctrl-Z; from a
+    // terminal's, the text its Ctrl-Zs drop is taken out.
+    alignas(64) unsigned char chars_[read_ahead_capacity];
     std::size_t length_ = 0;
     std::size_t position_ = 0;
+    // Terminal: the bytes of its read not taken in yet, chars_[typed_next_,
+    // typed_count_). A CR before dropped text and the LF after it are no
+    // pair, so the characters stop after such a CR until it is consumed.
+    std::size_t typed_next_ = 0;
+    std::size_t typed_count_ = 0;
+    std::uint64_t consumed_before_read_ = 0; // raw bytes of the earlier reads' characters
 
     // Characters a scanner gave back; the last one pushed is delivered first.
-    char pushed_back_[put_back_limit];
     std::size_t pushed_count_ = 0;
+    char pushed_back_[put_back_limit];
 
-    bool ended_ = false;                     // nothing more will be read
-    bool dropping_line_ = false;             // terminal: the rest of a line after a Ctrl-Z
-    std::uint64_t consumed_before_read_ = 0; // raw bytes of the earlier reads' characters
+    bool interactive_;
+    bool ended_ = false;         // nothing more will be read
+    bool dropping_line_ = false; // terminal: the rest of a line after a Ctrl-Z
     ErrorCode read_error_ = 0;
 };
 
-static_assert(Source<ReadAhead>);
+static_assert(BufferedSource<ReadAhead>);
 
 } // namespace console

@@ -7,6 +7,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <span>
 
 namespace console {
 
@@ -43,6 +44,24 @@ concept Source = requires(S& source, char c)
     {
         source.skip_whitespace()
         } -> std::same_as<bool>;
+};
+
+// A source that can also show the characters it holds ready, so that a
+// scanner takes a number from them in one tight loop:
+// - buffered(): the characters peek() and take() would deliver next, as
+//   far as the source holds them now, but for a line end, which may stand
+//   there as the CR LF it came as (whitespace either way, and no part of a
+//   number); empty while given-back characters are waiting;
+// - consume(count): takes the first `count` of them, none past a number.
+// A scanner falls back to peek() and take() wherever they end before its
+// number does.
+template <typename S>
+concept BufferedSource = Source<S> && requires(S& source, std::size_t count)
+{
+    {
+        source.buffered()
+        } -> std::same_as<std::span<const unsigned char>>;
+    source.consume(count);
 };
 
 } // namespace console

@@ -19,9 +19,9 @@ void OutputBuffer::append(std::string_view text)
     }
 }
 
-void OutputBuffer::flush()
+void OutputBuffer::hand_over()
 {
-    if (length_ == 0 || condition_ != WriteOutcome::written) return;
+    if (condition_ != WriteOutcome::written) return;
     // One hand-over per flush, so a line leaves in a single write.
     char expanded[2 * pending_capacity];
     std::size_t count = expand_line_ends(pending_, length_, expanded);

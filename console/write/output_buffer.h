@@ -16,7 +16,11 @@ class OutputBuffer {
 public:
     // A full buffer goes out first when more text arrives.
     void append(std::string_view text);
-    void flush();
+    // Inline: before every read there is mostly nothing to flush.
+    void flush()
+    {
+        if (length_ != 0) hand_over();
+    }
     // The last flush, then standard output closed, which counts as one more
     // hand-over; nothing may be appended after it.
     void close();
@@ -27,6 +31,7 @@ public:
     ErrorCode error() const { return error_; }
 
 private:
+    void hand_over();
     void settle(WriteResult result);
 
     char pending_[pending_capacity];

@@ -2,14 +2,22 @@
 // The decimal conversion: a number text's value, rounded correctly whatever
 // its length, and the parts it is read into.
 #include "console/read/decimal.h"
+#include "console/read/scan.h"
+#include "reference_conversion.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <limits>
+#include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace console {
 namespace {
@@ -168,6 +176,82 @@ TEST(RealFromText, TextsOfAnyLengthRoundExactly)
         SCOPED_TRACE(c.text.substr(0, 70));
         double value = real_from_text(c.text);
         EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(c.value)) << value;
+    }
+}
+
+// Texts in the reader's syntax: random ones of every shape, and the edges
+// of the fast paths and of the doubles.
+std::vector<std::string> conversion_texts()
+{
+    // Around 2^53 and 2^64, the largest exact powers of ten, 2^-1022, the
+    // smallest subnormal, 4 * 2^-1022, the largest double; zeros, long ones,
+    // and texts that are no number or only start as one.
+    std::istringstream edges("9007199254740992 9007199254740993 9007199254740994 9007199254740995 "
+                             "900719925474099.3 18446744073709551615 18446744073709551616 "
+                             "1234567890123456789 12345678901234567890 1e22 1e23 9.999999999999999e22 "
+                             "1e-22 1e-23 123456789012345e-22 4.9e-324 2.2250738585072014e-308 "
+                             "2.2250738585072011e-308 2.2250738585072012e-308 8.9e-308 "
+                             "8.900295434028806e-308 8.900295434028807e-308 1.7976931348623157e308 "
+                             "1.7976931348623159e308 0 -0 +0 0.0e999 -0.000e-999 00000000000000000000001 "
+                             "0.00000000000000000000000001 - + . -. e5 -e5 1e 1e+ 1e+-5 1.2.3 5. .5 -.5e-1");
+    std::vector<std::string> texts(std::istream_iterator<std::string>(edges), {});
+    std::mt19937_64 random(20261221);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<std::uint64_t>(n)); };
+    auto digits = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += static_cast<char>('0' + below(10));
+        return text;
+    };
+    for (int i = 0; i < 60000; ++i) {
+        std::string text = below(4) == 0 ? "-" : below(8) == 0 ? "+" : "";
+        text += digits(below(18));
+        if (below(6) != 0) text += "." + digits(below(18));
+        if (below(3) == 0) {
+            text += below(2) == 0 ? "e" : "E";
+            text += below(3) == 0 ? "-" : below(3) == 0 ? "+" : "";
+            text += std::to_string(below(below(5) == 0 ? 400 : 30));
+        }
+        texts.push_back(text.substr(0, 27));
+    }
+    // Doubles written with as many digits as set them apart, and fewer;
+    // some near 2^-1022 and the largest double.
+    for (int i = 0; i < 30000; ++i) {
+        double value = std::bit_cast<double>(random());
+        if (!std::isfinite(value)) continue;
+        if (i % 3 == 0) value = std::ldexp(1.0 + static_cast<double>(below(1000)) / 1000, -1022 - below(3) + below(3));
+        char text[40];
+        std::snprintf(text, sizeof text, "%.*g", 15 + below(3), value);
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+TEST(RealFromText, AgreesWithTheExactConversionEveryWay)
+{
+    // Each text through the conversion of a taken text, and through the
+    // parts a scanner reads it into, with the characters held ready ending
+    // just after it (a byte at a time) and far beyond it (all at once).
+    for (const std::string& text : conversion_texts()) {
+        SCOPED_TRACE(text);
+        auto same_bits = [](double a, double b) {
+            return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+        };
+        ASSERT_TRUE(same_bits(real_from_text(text), reference::real_from_text(text))) << real_from_text(text);
+
+        std::string held = text + " ";
+        auto bytes = [](const std::string& chars) {
+            return std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(chars.data()), chars.size());
+        };
+        auto bytewise = plain_real_bytewise(bytes(held));
+        held += std::string(48, ' ');
+        auto at_once = plain_real(bytes(held));
+        ASSERT_EQ(bytewise.has_value(), at_once.has_value());
+        if (!at_once) continue;
+        ASSERT_EQ(bytewise->length, at_once->length);
+        std::string taken = text.substr(0, at_once->length);
+        for (const DecimalParts& parts : {bytewise->value, at_once->value})
+            ASSERT_TRUE(same_bits(real_from_parts(parts, taken), reference::real_from_text(taken)))
+                << real_from_parts(parts, taken);
     }
 }
 

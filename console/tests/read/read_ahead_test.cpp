@@ -112,6 +112,43 @@ TEST(ReadAhead, CountsRawBytesOfWhatWasConsumed)
     EXPECT_EQ(in.consumed_bytes(), 8u);
 }
 
+TEST(ReadAhead, NumbersReadTheSameWhereverAReadEnds)
+{
+    // Numbers taken from the bytes held ready at once where they are whole
+    // there, and a character at a time where a read cuts one or a CR LF
+    // pair: the same values, results and bytes consumed as a character at a
+    // time throughout.
+    const std::string raw = "12 -0x1F\r\n3.25e2 08\r\n\r\n  -7 2147483648\r+.5E-1 1e+x 9";
+    for (std::size_t split = 1; split <= raw.size(); ++split) {
+        SCOPED_TRACE(split);
+        ChunkReader reader({raw.substr(0, split), raw.substr(split)});
+        ReadAhead in(false);
+        CharacterSource model(raw);
+        for (int i = 0;; ++i) {
+            SCOPED_TRACE(i);
+            ScanOutcome outcome{};
+            ScanOutcome expected{};
+            if (i % 3 == 2) {
+                double value = -1;
+                double model_value = -1;
+                outcome = scan_real(in, value);
+                expected = scan_real(model, model_value);
+                EXPECT_EQ(value, model_value);
+            } else {
+                std::int32_t value = -1;
+                std::int32_t model_value = -1;
+                outcome = scan_integer(in, value);
+                expected = scan_integer(model, model_value);
+                EXPECT_EQ(value, model_value);
+            }
+            EXPECT_EQ(outcome.status, expected.status);
+            EXPECT_EQ(outcome.stop_input, expected.stop_input);
+            EXPECT_EQ(in.consumed_bytes(), raw.size() - model.rest().size());
+            if (expected.stop_input) break;
+        }
+    }
+}
+
 TEST(ReadAhead, GivenBackCharactersAreDeliveredAgainAndNotCounted)
 {
     // The mark is the last character of the first read: it comes back from

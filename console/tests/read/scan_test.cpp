@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 namespace console {
 namespace {
@@ -21,6 +22,40 @@ constexpr auto failed_unchanged = ReadStatus::failed_unchanged;
 constexpr std::int32_t untouched = 777; // what a variable holds before the read
 constexpr std::int32_t int_max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t int_min = std::numeric_limits<std::int32_t>::min();
+
+// A case through each way a scanner takes a text: the text held ready whole
+// (its plain form in one pass), a character at a time, and, where the text
+// does not end the input, with more behind it than any number needs (the
+// plain forms that take many digits at once).
+template <typename Case, typename Scan> void check_every_way(const Case& c, Scan scan)
+{
+    auto check = [&](auto in, const std::string& unread) {
+        decltype(c.value) value = untouched;
+        ScanOutcome outcome = scan(in, value);
+        if constexpr (std::is_same_v<decltype(value), double>) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(c.value)) << value;
+        } else {
+            EXPECT_EQ(value, c.value);
+        }
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.stop_input, c.stops);
+        EXPECT_EQ(in.rest(), unread);
+    };
+    {
+        SCOPED_TRACE("held ready");
+        check(StringSource(c.input), c.unread);
+    }
+    {
+        SCOPED_TRACE("a character at a time");
+        check(CharacterSource(c.input), c.unread);
+    }
+    if (!c.stops) {
+        SCOPED_TRACE("with more behind it");
+        const std::string more(64, ' ');
+        std::string input = c.input + more;
+        check(StringSource(input), c.unread + more);
+    }
+}
 
 struct IntegerCase {
     std::string input;
@@ -57,6 +92,10 @@ TEST(ScanInteger, TakesTheLongestTextTheRulesAllow)
         {"0xFFFFFFFF ", int_max, ok, false, " "},
         {"-0xFFFFFFFF ", int_min, ok, false, " "},
         {"99999999999999 ", int_max, ok, false, " "},
+        {"-9999999999999\n", int_min, ok, false, "\n"},
+        {"-0 ", 0, ok, false, " "},
+        {"0\r\n", 0, ok, false, "\r\n"},
+        {"77\r\n", 77, ok, false, "\r\n"},
         // The end of input ends the number and stops the input side.
         {"42", 42, ok, true, ""},
         {"0x", 0, failed_stored, true, "0x"},
@@ -82,13 +121,7 @@ TEST(ScanInteger, TakesTheLongestTextTheRulesAllow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.input));
-        StringSource in(c.input);
-        std::int32_t value = untouched;
-        ScanOutcome outcome = scan_integer(in, value);
-        EXPECT_EQ(value, c.value);
-        EXPECT_EQ(outcome.status, c.status);
-        EXPECT_EQ(outcome.stop_input, c.stops);
-        EXPECT_EQ(in.rest(), c.unread);
+        check_every_way(c, [](auto& in, std::int32_t& value) { return scan_integer(in, value); });
     }
 }
 
@@ -129,6 +162,12 @@ TEST(ScanReal, TakesTheLongestTextTheRulesAllow)
         {"1e5e6", 1e5, ok, false, "e6"},
         {"1-2", 1.0, ok, false, "-2"},
         {"7x", 7.0, ok, false, "x"},
+        {"-12\r\n", -12.0, ok, false, "\r\n"},
+        {"1234567890123456.5 ", 1234567890123456.5, ok, false, " "},
+        {"0.12345678901234567 ", 0.12345678901234567, ok, false, " "},
+        {"12345678901234567890123 ", 12345678901234567890123.0, ok, false, " "},
+        {"1.5E-00000003x", 0.0015, ok, false, "x"},
+        {"6.02214076e23 ", 6.02214076e23, ok, false, " "},
         // A mark with no exponent digit gives back its last character.
         {"1e\n", 1.0, ok, false, "e\n"},
         {"1e+ ", 1.0, ok, false, "+ "},
@@ -169,13 +208,7 @@ TEST(ScanReal, TakesTheLongestTextTheRulesAllow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.input));
-        StringSource in(c.input);
-        double value = untouched_real;
-        ScanOutcome outcome = scan_real(in, value);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(c.value)) << value;
-        EXPECT_EQ(outcome.status, c.status);
-        EXPECT_EQ(outcome.stop_input, c.stops);
-        EXPECT_EQ(in.rest(), c.unread);
+        check_every_way(c, [](auto& in, double& value) { return scan_real(in, value); });
     }
 }
 

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// The decimal digits at the start of eight or sixteen bytes, found and
+// converted all at once in 64-bit words, so that a number's length costs no
+// branch.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace console {
+
+struct DigitRun {
+    int count;           // digits before the first byte that is none, 0 to 8
+    std::uint32_t value; // their value
+};
+
+// Looks at exactly the eight bytes from `bytes` on.
+inline DigitRun digit_run(const unsigned char* bytes)
+{
+    // The first byte in the lowest place, on any processor.
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        std::uint64_t swapped = 0;
+        for (int i = 0; i < 8; ++i) swapped |= (word >> 8 * i & 0xFF) << 8 * (7 - i);
+        word = swapped;
+    }
+    // Each byte less '0': a digit leaves 0 to 9, and a byte of 0 to 9 plus
+    // 0x76 stays below 0x80. A borrow or carry only moves to higher places,
+    // past the first byte that is no digit, which it cannot hide.
+    std::uint64_t values = word - 0x3030303030303030;
+    std::uint64_t others = (values | (values + 0x7676767676767676)) & 0x8080808080808080;
+    int count = std::countr_zero(others) / 8; // 8 when all are digits
+    // The digits to the highest places, with zeros in front of them (in two
+    // steps: none may shift by all 64 bits); then pairs, fours and the eight
+    // combined.
+    values = values << (32 - 4 * count) << (32 - 4 * count);
+    values = values * 10 + (values >> 8);
+    values = ((values & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
+              ((values >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
+        32;
+    return {count, static_cast<std::uint32_t>(values)};
+}
+
+struct LongDigitRun {
+    int count;           // 0 to 16
+    std::uint64_t value; // below 10^16
+};
+
+// Looks at exactly the sixteen bytes from `bytes` on.
+inline LongDigitRun long_digit_run(const unsigned char* bytes)
+{
+    static constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    DigitRun high = digit_run(bytes);
+    DigitRun low = digit_run(bytes + 8);
+    if (high.count < 8) low = {0, 0};
+    return {high.count + low.count, high.value * powers_of_ten[low.count] + low.value};
+}
+
+} // namespace console
