@@ -62,12 +62,13 @@ private:
     // why that failed, or could not even be tried, when it did.
     std::optional<ErrorCode> hand_back_input();
 
-    OutputBuffer output_;
     // Set up at the first read, so a program touches standard input only
-    // when it reads; the start is what the hand-back counts from.
+    // when it reads; the start is what the hand-back counts from. (The
+    // fields in an order with the least padding: the read-ahead is aligned.)
     std::optional<InputSide> input_;
-    platform::InputStart input_start_;
     const char* program_name_ = nullptr;
+    platform::InputStart input_start_;
+    OutputBuffer output_;
     bool finished_ = false;
 };
 
