@@ -16,11 +16,11 @@ else()
 endif()
 include(GoogleTest)
 
-# A GoogleTest program and its tests, under a label. qemu-i386 hangs in the
-# child of a fork of a dynamically linked program, so where the toolchain
-# says so the test programs (which fork for death tests and to start the
-# programs) are linked statically; the programs themselves are built as
-# users get them.
+# A GoogleTest program and its tests, under a label; further arguments are
+# properties of each test. qemu-i386 hangs in the child of a fork of a
+# dynamically linked program, so where the toolchain says so the test
+# programs (which fork for death tests and to start the programs) are linked
+# statically; the programs themselves are built as users get them.
 #
 # The build lists each program's tests by running it; under an emulator on
 # a busy machine that can take far longer than the 5 s CMake allows, so the
@@ -30,5 +30,5 @@ function(console_test_runner target label)
   if(CONSOLE_STATIC_TEST_RUNNERS)
     target_link_options(${target} PRIVATE -static)
   endif()
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 600 PROPERTIES LABELS ${label})
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 600 PROPERTIES LABELS ${label} ${ARGN})
 endfunction()
