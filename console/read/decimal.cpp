@@ -90,10 +90,11 @@ double nearest_double(const DecimalNumber& number)
 
     const std::size_t kept = std::min(number.digit_count, fast_digit_limit);
     std::uint64_t significand = 0;
-    for (std::size_t i = 0; i < kept; ++i) significand = significand * 10 + static_cast<std::uint64_t>(number.digits[i] - '0');
+    for (std::size_t i = 0; i < kept; ++i)
+        significand = significand * 10 + static_cast<std::uint64_t>(number.digits[i] - '0');
     const auto power = static_cast<int>(number.first_digit_power - static_cast<long long>(kept - 1));
-    const bool dropped = number.more_digits || std::any_of(number.digits + kept, number.digits + number.digit_count,
-                                                           [](char digit) { return digit != '0'; });
+    const bool dropped = number.more_digits ||
+        std::any_of(number.digits + kept, number.digits + number.digit_count, [](char digit) { return digit != '0'; });
     if (!dropped) {
         if (auto value = nearest_double_fast(significand, power, number.negative)) return *value;
     } else {

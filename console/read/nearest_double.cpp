@@ -242,14 +242,18 @@ double nearest_double_exact(std::string_view digits, int power, bool negative)
     BigNumber denominator;
     denominator.limbs[0] = 1;
     denominator.size = 1;
-    if (power >= 0) numerator.multiply_by_power_of_ten(power);
-    else denominator.multiply_by_power_of_ten(-power);
+    if (power >= 0)
+        numerator.multiply_by_power_of_ten(power);
+    else
+        denominator.multiply_by_power_of_ten(-power);
 
     // Scaled by 2^scale, the quotient lies in [2^54, 2^56): its bits below
     // the 53 kept and whether any remainder is left decide the rounding.
     const int scale = denominator.bit_length() - numerator.bit_length() + 55;
-    if (scale > 0) numerator.shift_left(scale);
-    else denominator.shift_left(-scale);
+    if (scale > 0)
+        numerator.shift_left(scale);
+    else
+        denominator.shift_left(-scale);
     denominator.shift_left(56);
     std::uint64_t quotient = 0;
     for (int bit = 56; bit >= 0; --bit) {

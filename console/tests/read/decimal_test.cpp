@@ -286,13 +286,13 @@ TEST(NearestDouble, FastFormDecidesRightlyOrNotAtAll)
         int power;
     } cases[] = {
         // significand           power
-        {9007199254740993u, 0},   // 2^53 + 1: halfway
+        {9007199254740993u, 0}, // 2^53 + 1: halfway
         {9007199254740995u, 0},
-        {18014398509481985u, 0},  // 2^54 + 1: a quarter past
+        {18014398509481985u, 0}, // 2^54 + 1: a quarter past
         {1u, -342},
         {1u, 309},
-        {17976931348623157u, 292}, // the largest double
-        {17976931348623159u, 292}, // just past the halfway point beyond it
+        {17976931348623157u, 292},  // the largest double
+        {17976931348623159u, 292},  // just past the halfway point beyond it
         {22250738585072014u, -324}, // 2^-1022
         {22250738585072011u, -324},
         {1000000000000000000u, -327},
