@@ -63,6 +63,10 @@ set(CPACK_PACKAGE_VENDOR "The corvel, braxen and mulvar authors")
 set(CPACK_PACKAGE_CONTACT "${CONSOLE_DEB_MAINTAINER}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
+# Read by cpack before each package: the time its files carry, and the
+# tools the Debian packages need.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageTime.cmake)
+set(CPACK_CONSOLE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
 # The source package: the tree as git holds it, without what .gitignore
 # leaves out (build folders, fuzzers' findings) and without git's own files.
@@ -106,6 +110,32 @@ endif()
 # plain install and the ones Debian asks for (copyright, changelog, lintian
 # overrides).
 set(CPACK_GENERATOR DEB)
+# CPack's Debian generator finds the programs' dependencies with
+# dpkg-shlibdeps, for the files that `file` calls programs; without them it
+# fails only at the very end, after a whole build. The deb preset asks for
+# them here; any other build only says what cpack will lack.
+option(CONSOLE_REQUIRE_DEB_TOOLS "Stop at configure when a tool the Debian packages need is missing (the deb preset)" OFF)
+set(console_deb_missing)
+set(console_deb_packages)
+foreach(tool_package file:file dpkg-shlibdeps:dpkg-dev)
+  string(REPLACE ":" ";" tool_package ${tool_package})
+  list(GET tool_package 0 tool)
+  list(GET tool_package 1 package)
+  find_program(CONSOLE_${tool}_COMMAND ${tool})
+  if(NOT CONSOLE_${tool}_COMMAND)
+    list(APPEND console_deb_missing "${tool} (Debian package ${package})")
+    list(APPEND console_deb_packages ${package})
+  endif()
+endforeach()
+if(console_deb_missing)
+  list(JOIN console_deb_missing " and " console_deb_missing)
+  list(JOIN console_deb_packages " " console_deb_packages)
+  set(console_deb_message "the Debian packages need ${console_deb_missing}: apt install ${console_deb_packages}")
+  if(CONSOLE_REQUIRE_DEB_TOOLS)
+    message(FATAL_ERROR "${console_deb_message}")
+  endif()
+  message(STATUS "${console_deb_message}; cpack makes them once they are there")
+endif()
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

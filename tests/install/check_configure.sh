@@ -31,4 +31,18 @@ configure chosen "-DCMAKE_CXX_FLAGS=-D_FORTIFY_SOURCE=3" "-DCMAKE_C_FLAGS=-D_FOR
 configure unhardened -DCONSOLE_HARDENING=OFF
 [[ $command == *' -fPIC '* ]] || fail "without hardening the library is not position-independent"
 [[ $command != *_FORTIFY_SOURCE* ]] || fail "without hardening the library is still fortified"
+# The deb preset, on a machine without the tools the Debian packages need,
+# stops at configure and names the package to install, rather than failing
+# at the very end. The tool is hidden in a mount namespace of its own.
+file_tool=$(command -v file || true)
+if [ -n "$file_tool" ] && unshare -rm true 2>/dev/null; then
+  if unshare -rm bash -c 'mount --bind /dev/null "$1" && shift && exec "$@"' hide "$file_tool" \
+      cmake -S "$source" --preset deb -B "$work/no_file" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" >"$work/no_file.log" 2>&1; then
+    echo "the deb preset configures without file:"; cat "$work/no_file.log"; exit 1
+  fi
+  grep -q 'the Debian packages need file (Debian package file): apt install file' "$work/no_file.log" \
+    || { echo "the deb preset without file does not name its package:"; cat "$work/no_file.log"; exit 1; }
+else
+  echo "no mount namespace to hide file in: the deb preset's check of its tools is left out"
+fi
 echo "configure: optimised by default, the builder's fortify level kept, the library position-independent"

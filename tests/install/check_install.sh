@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs a build into a scratch prefix, checks that exactly the programs,
 # their manual pages and the console library's headers and packages land
-# there (no file that only a Debian package wants), and that each component
-# holds its part.
+# there (no file that only a Debian package wants), that each component
+# holds its part, and that the uninstall target removes them again.
 # Usage: check_install.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -47,4 +47,12 @@ DESTDIR=$work/staged cmake --install "$build" --prefix /usr --component developm
 grep -qx 'prefix=/usr' "$work/staged/usr/$libdir/pkgconfig/console.pc" || { echo "console.pc under /usr does not name /usr"; exit 1; }
 grep -qx 'prefix=${pcfiledir}/.*' "$work/all/$libdir/pkgconfig/console.pc" || { echo "console.pc under a scratch prefix is not relocatable"; exit 1; }
 [ "$(echo 4 | "$work/all/bin/corvel")" = "23" ] || { echo "installed corvel does not answer 23"; exit 1; }
-echo "install: exact files, by component too, and none of the Debian packages' own"
+
+# The uninstall target takes away what the last installs put in place, and
+# the folders of the layer's own with them.
+cmake --build "$build" --target uninstall >/dev/null
+for prefix in all programs; do
+  left=$(cd "$work/$prefix" && find . -type f -o -type d -name console)
+  [ -z "$left" ] || { echo "uninstall leaves under the $prefix prefix:"; echo "$left"; exit 1; }
+done
+echo "install: exact files, by component too, none of the Debian packages' own, and uninstalled"
