@@ -136,7 +136,7 @@ void check_real_text(std::string_view text)
 
     std::vector<unsigned char> held(text.begin(), text.end());
     for (int round = 0; round < 2; ++round) {
-        auto taken = round == 0 ? console::plain_real_bytewise(held) : console::plain_real(held);
+        auto taken = round == 0 ? console::held_real_bytewise(held) : console::held_real(held);
         if (taken) {
             require(taken->length <= text.size());
             std::string_view number = text.substr(0, taken->length);

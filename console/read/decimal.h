@@ -3,16 +3,13 @@
 // taken, into the double the reader stores.
 #pragma once
 
+#include "char_class.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace console {
-
-// Character classes of the number texts.
-constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
-constexpr bool is_sign(int c) { return c == '+' || c == '-'; }
-constexpr bool is_exponent_mark(int c) { return c == 'e' || c == 'E'; }
 
 // Enough significant digits to round any text exactly: no double, and no
 // point halfway between two doubles, has more than 769 of them, so the

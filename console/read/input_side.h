@@ -17,16 +17,16 @@ public:
 
     bool stopped() const { return stopped_; }
     // Once stopped, every read fails at once and leaves its variable alone.
-    // Inline for the common case, a number in its plain form a character or
+    // Inline for the common case, a number in its common form a character or
     // two ahead, among the characters held ready; the rest is the slow path.
     ReadStatus read_integer(std::int32_t& value)
     {
-        if (!stopped_ && buffer_.skip_nearby_whitespace() && take_plain_integer(buffer_, value)) return ReadStatus::ok;
+        if (!stopped_ && buffer_.skip_nearby_whitespace() && take_held_integer(buffer_, value)) return ReadStatus::ok;
         return read_integer_slow(value);
     }
     ReadStatus read_real(double& value)
     {
-        if (!stopped_ && buffer_.skip_nearby_whitespace() && take_plain_real(buffer_, value)) return ReadStatus::ok;
+        if (!stopped_ && buffer_.skip_nearby_whitespace() && take_held_real(buffer_, value)) return ReadStatus::ok;
         return read_real_slow(value);
     }
 

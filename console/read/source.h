@@ -5,6 +5,10 @@
 // compiler can inline, not an indirect one.
 #pragma once
 
+#include "char_class.h"
+#include "console/console.h"
+
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <span>
@@ -13,14 +17,23 @@ namespace console {
 
 inline constexpr int end_of_input = -1;
 
+// The most characters a read takes for one number, its sign and base
+// prefix included.
+inline constexpr std::size_t integer_text_limit = 15;
+inline constexpr std::size_t real_text_limit = 28;
+
 // A scanner gives back only characters it took during the same read, from
 // its own number text, so never more than the longest text holds. A source
 // keeps that many given-back characters and stops the process, rather than
 // lose one, if more come.
-inline constexpr std::size_t put_back_limit = 28;
+inline constexpr std::size_t put_back_limit = std::max(integer_text_limit, real_text_limit);
 
-// Tab, line feed, vertical tab, form feed, carriage return, space.
-constexpr bool is_whitespace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// What a scan gives the read: its status, and whether the input side stops
+// (the read failed or met the end of input).
+struct ScanOutcome {
+    ReadStatus status;
+    bool stop_input;
+};
 
 // What a scanner needs of its source:
 // - peek(): the next character (0 to 255) without consuming it, or

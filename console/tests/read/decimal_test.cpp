@@ -245,9 +245,9 @@ TEST(RealFromText, AgreesWithTheExactConversionEveryWay)
         auto bytes = [](const std::string& chars) {
             return std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(chars.data()), chars.size());
         };
-        auto bytewise = plain_real_bytewise(bytes(held));
+        auto bytewise = held_real_bytewise(bytes(held));
         held += std::string(48, ' ');
-        auto at_once = plain_real(bytes(held));
+        auto at_once = held_real(bytes(held));
         ASSERT_EQ(bytewise.has_value(), at_once.has_value());
         if (!at_once) continue;
         ASSERT_EQ(bytewise->length, at_once->length);
@@ -269,7 +269,7 @@ TEST(RealFromText, RoundsOnceWhereRoundingTwiceGivesAnotherDouble)
         EXPECT_EQ(std::bit_cast<std::uint64_t>(reference::real_from_text(text)), bits);
         std::string held = std::string(text) + std::string(48, ' ');
         std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(held.data()), held.size());
-        for (auto taken : {plain_real_bytewise(bytes.first(std::strlen(text) + 1)), plain_real(bytes)}) {
+        for (auto taken : {held_real_bytewise(bytes.first(std::strlen(text) + 1)), held_real(bytes)}) {
             ASSERT_TRUE(taken.has_value());
             EXPECT_EQ(std::bit_cast<std::uint64_t>(real_from_parts(taken->value, text)), bits);
         }

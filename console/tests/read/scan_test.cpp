@@ -24,9 +24,9 @@ constexpr std::int32_t int_max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t int_min = std::numeric_limits<std::int32_t>::min();
 
 // A case through each way a scanner takes a text: the text held ready whole
-// (its plain form in one pass), a character at a time, and, where the text
+// (its common forms in one pass), a character at a time, and, where the text
 // does not end the input, with more behind it than any number needs (the
-// plain forms that take many digits at once).
+// held forms that take many digits at once).
 template <typename Case, typename Scan> void check_every_way(const Case& c, Scan scan)
 {
     auto check = [&](auto in, const std::string& unread) {
