@@ -54,7 +54,6 @@ public:
     // reader that left, or the position could not be set or even learned;
     // with `tell`, each of these is one line on standard error.
     int finish(int status, bool tell);
-    bool finished() const { return finished_; }
 
 private:
     InputSide& prepare_read();

@@ -30,9 +30,9 @@ static_assert(significant_digit_capacity + 1 <= exact_digit_limit &&
 
 } // namespace
 
-DecimalNumber parse_decimal(std::string_view text)
+ExactDecimal parse_decimal(std::string_view text)
 {
-    DecimalNumber number;
+    ExactDecimal number;
     std::size_t i = 0;
     if (i < text.size() && is_sign(text[i])) number.negative = text[i++] == '-';
 
@@ -81,7 +81,7 @@ namespace {
 // The first 19 digits, as many as a 64-bit significand holds whatever they are.
 constexpr std::size_t fast_digit_limit = 19;
 
-double nearest_double(const DecimalNumber& number)
+double nearest_double(const ExactDecimal& number)
 {
     if (number.digit_count == 0) return number.negative && number.end > 0 ? -0.0 : 0.0;
     if (number.first_digit_power > overflow_power)
@@ -127,7 +127,7 @@ constexpr std::uint64_t exact_significand_limit = std::uint64_t{1} << 53;
 
 double real_from_text(std::string_view text) { return nearest_double(parse_decimal(text)); }
 
-double real_from_parts(const DecimalParts& parts, std::string_view text)
+double real_from_parts(const FastDecimal& parts, std::string_view text)
 {
     if (!parts.exact) return real_from_text(text);
     if (parts.significand == 0) return parts.negative ? -0.0 : 0.0;

@@ -16,10 +16,11 @@ namespace console {
 // digits kept and a mark for a non-zero digit beyond them decide it.
 inline constexpr std::size_t significant_digit_capacity = 800;
 
-// The longest leading part of a text that forms a decimal number (optional
-// sign, digits with at most one point, an exponent only with a digit), read
-// once into what its value is made from. Bounded whatever the text's length.
-struct DecimalNumber {
+// The exact form of a text's value: the longest leading part of a text
+// that forms a decimal number (optional sign, digits with at most one
+// point, an exponent only with a digit), every significant digit of it kept
+// up to the capacity. Bounded whatever the text's length.
+struct ExactDecimal {
     std::size_t end = 0; // length of that part; 0 when no part forms a number
     bool negative = false;
     char digits[significant_digit_capacity]; // from the first non-zero digit on
@@ -28,16 +29,16 @@ struct DecimalNumber {
     long long first_digit_power = 0;         // the power of ten of digits[0]
 };
 
-DecimalNumber parse_decimal(std::string_view text);
+ExactDecimal parse_decimal(std::string_view text);
 
 // The value of a real-number text as the reader takes it: that of its
 // longest leading part that forms a decimal number, +0 when there is none.
 double real_from_text(std::string_view text);
 
-// A real-number text as a scanner reads it in its one pass: the value of
-// `text` is significand * 10^exponent, negated when `negative`, where
-// `exact`; otherwise the significand lost digits.
-struct DecimalParts {
+// The fast form, as a scanner reads it in its one pass over the characters
+// held ready: the value of `text` is significand * 10^exponent, negated
+// when `negative`, where `exact`; otherwise the significand lost digits.
+struct FastDecimal {
     std::uint64_t significand = 0;
     int exponent = 0;
     bool negative = false;
@@ -46,6 +47,6 @@ struct DecimalParts {
 
 // The same value as real_from_text(text), from the parts where they give
 // it directly.
-double real_from_parts(const DecimalParts& parts, std::string_view text);
+double real_from_parts(const FastDecimal& parts, std::string_view text);
 
 } // namespace console

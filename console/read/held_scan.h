@@ -87,12 +87,12 @@ template <BufferedSource In> bool take_held_integer(In& in, std::int32_t& value)
 // with no digit directly after it or its sign, a text that reaches the
 // 28-character limit, one that reaches the end of `chars` and may go on.
 // A byte at a time; held_real below takes most texts in a few steps.
-constexpr std::optional<TakenText<DecimalParts>> held_real_bytewise(std::span<const unsigned char> chars)
+constexpr std::optional<TakenText<FastDecimal>> held_real_bytewise(std::span<const unsigned char> chars)
 {
     constexpr std::size_t kept_digit_limit = 19; // the most a 64-bit significand holds
     const std::size_t size = chars.size();
     std::size_t i = 0;
-    DecimalParts parts;
+    FastDecimal parts;
     if (i < size && is_sign(chars[i])) parts.negative = chars[i++] == '-';
 
     std::size_t kept_digits = 0; // from the first non-zero one on
@@ -124,14 +124,14 @@ constexpr std::optional<TakenText<DecimalParts>> held_real_bytewise(std::span<co
         i = j;
     }
     if (i >= real_text_limit || i == size) return std::nullopt;
-    return TakenText<DecimalParts>{i, parts};
+    return TakenText<FastDecimal>{i, parts};
 }
 
 // The same, with the digits on either side of the point and those of the
 // exponent each taken at once, where the characters held ready leave room
 // for the longest text so taken and the byte after it: a sign, 16 digits, a
 // point, 16 digits, a mark, a sign and 8 digits.
-inline std::optional<TakenText<DecimalParts>> held_real(std::span<const unsigned char> chars)
+inline std::optional<TakenText<FastDecimal>> held_real(std::span<const unsigned char> chars)
 {
     if (chars.size() < 48) return held_real_bytewise(chars);
     static constexpr std::uint64_t powers_of_ten[] = {1,
@@ -164,7 +164,7 @@ inline std::optional<TakenText<DecimalParts>> held_real(std::span<const unsigned
     if (whole.count == 16 || fraction.count == 16) return held_real_bytewise(chars);
     if (whole.count + fraction.count == 0) return std::nullopt;
 
-    DecimalParts parts;
+    FastDecimal parts;
     parts.negative = first == '-';
     // Beyond 19 digits the significand wraps, and is no longer exact.
     parts.significand = whole.value * powers_of_ten[fraction.count] + fraction.value;
@@ -182,7 +182,7 @@ inline std::optional<TakenText<DecimalParts>> held_real(std::span<const unsigned
         i = j + static_cast<std::size_t>(exponent.count);
     }
     if (i >= real_text_limit) return std::nullopt;
-    return TakenText<DecimalParts>{i, parts};
+    return TakenText<FastDecimal>{i, parts};
 }
 
 template <BufferedSource In> bool take_held_real(In& in, double& value)

@@ -6,7 +6,7 @@ namespace console {
 namespace {
 
 // A read that failed or met the end of input stops the side for good.
-ReadStatus settle(ScanOutcome outcome, bool& stopped)
+ReadStatus take_outcome(ScanOutcome outcome, bool& stopped)
 {
     if (outcome.stop_input) stopped = true;
     return outcome.status;
@@ -17,13 +17,13 @@ ReadStatus settle(ScanOutcome outcome, bool& stopped)
 ReadStatus InputSide::read_integer_slow(std::int32_t& value)
 {
     if (stopped_) return ReadStatus::failed_unchanged;
-    return settle(scan_integer(buffer_, value), stopped_);
+    return take_outcome(scan_integer(read_ahead_, value), stopped_);
 }
 
 ReadStatus InputSide::read_real_slow(double& value)
 {
     if (stopped_) return ReadStatus::failed_unchanged;
-    return settle(scan_real(buffer_, value), stopped_);
+    return take_outcome(scan_real(read_ahead_, value), stopped_);
 }
 
 } // namespace console

@@ -100,7 +100,7 @@ TEST(ParseDecimal, ReadsTheNumberPartOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        DecimalNumber number = parse_decimal(c.text);
+        ExactDecimal number = parse_decimal(c.text);
         EXPECT_EQ(number.end, c.end);
         EXPECT_EQ(number.negative, c.negative);
         EXPECT_EQ(std::string(number.digits, number.digit_count), c.digits);
@@ -114,7 +114,7 @@ TEST(ParseDecimal, ReadsTheNumberPartOnce)
 TEST(ParseDecimal, KeepsABoundedNumberOfDigitsAndMarksTheRest)
 {
     const std::string many = "0.000" + std::string(significant_digit_capacity, '7');
-    DecimalNumber number = parse_decimal(many + "000");
+    ExactDecimal number = parse_decimal(many + "000");
     EXPECT_EQ(number.digit_count, significant_digit_capacity);
     EXPECT_FALSE(number.more_digits); // only zeros beyond
     EXPECT_EQ(number.first_digit_power, -4);
@@ -252,7 +252,7 @@ TEST(RealFromText, AgreesWithTheExactConversionEveryWay)
         if (!at_once) continue;
         ASSERT_EQ(bytewise->length, at_once->length);
         std::string taken = text.substr(0, at_once->length);
-        for (const DecimalParts& parts : {bytewise->value, at_once->value})
+        for (const FastDecimal& parts : {bytewise->value, at_once->value})
             ASSERT_TRUE(same_bits(real_from_parts(parts, taken), reference::real_from_text(taken)))
                 << real_from_parts(parts, taken);
     }

@@ -199,10 +199,10 @@ TEST(ScanReal, TakesTheLongestTextTheRulesAllow)
         {"e5 ", 0.0, failed_stored, true, " "},
         {"-e5 ", 0.0, failed_stored, true, " "},
         {"+e ", 0.0, failed_stored, true, "e "},
+        {"E+", 0.0, failed_stored, true, "+"}, // the sign goes back, the mark stays taken
         // Nothing that can start a number: the variable is left alone.
         {"abc", untouched_real, failed_unchanged, true, "abc"},
         {"e\n", untouched_real, failed_unchanged, true, "e\n"},
-        {"E+", 0.0, failed_stored, true, "+"},
         {"", untouched_real, failed_unchanged, true, ""},
         {"  \r\n ", untouched_real, failed_unchanged, true, ""},
     };
