@@ -8,9 +8,10 @@
 
 namespace corvel {
 
+// Worked out by the compiler, and only for builds with lanes to read it.
+#if defined(__SSE2__) || defined(__ARM_NEON)
 namespace lanes {
 
-// Worked out by the compiler.
 constexpr Reciprocals reciprocals = [] {
     Reciprocals r{};
     for (int i = 0; i < limit / 2 + step; ++i) r.of[i] = 1.0f / static_cast<float>(first_divisor + i);
@@ -18,54 +19,44 @@ constexpr Reciprocals reciprocals = [] {
 }();
 
 } // namespace lanes
+#endif
 
 namespace {
+
+using DivisorTest = int (*)(int);
+
+struct Choice {
+    Lanes lanes;
+    DivisorTest test;
+};
 
 // Lanes only where the target has vector instructions for them; every other
 // build (x87-only 32-bit x86, Arm without NEON, s390x, RISC-V) would turn
 // each lane into scalar work and is faster with the plain loop. The build
 // holds the AVX2 lanes where it defines CORVEL_AVX2_LANES (CMakeLists.txt).
-Lanes fastest_lanes()
+Choice fastest_lanes()
 {
 #if defined(CORVEL_AVX2_LANES)
     // Before any constructor of the runtime's has asked the processor.
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return Lanes::avx2;
+    if (__builtin_cpu_supports("avx2")) return {Lanes::avx2, lanes::has_divisor_in_avx2_lanes};
 #endif
 #if defined(__SSE2__)
-    return Lanes::sse2;
+    return {Lanes::sse2, lanes::has_divisor_in_sse2_lanes};
 #elif defined(__ARM_NEON)
-    return Lanes::neon;
+    return {Lanes::neon, lanes::has_divisor_in_neon_lanes};
 #else
-    return Lanes::none;
+    return {Lanes::none, has_divisor};
 #endif
-}
-
-using DivisorTest = int (*)(int);
-
-DivisorTest divisor_test_in(Lanes lanes)
-{
-    switch (lanes) {
-#if defined(CORVEL_AVX2_LANES)
-    case Lanes::avx2: return lanes::has_divisor_in_avx2_lanes;
-#endif
-#if defined(__SSE2__)
-    case Lanes::sse2: return lanes::has_divisor_in_sse2_lanes;
-#elif defined(__ARM_NEON)
-    case Lanes::neon: return lanes::has_divisor_in_neon_lanes;
-#endif
-    default: return has_divisor;
-    }
 }
 
 // The processor does not change while the program runs.
-const Lanes chosen_lanes = fastest_lanes();
-const DivisorTest chosen_test = divisor_test_in(chosen_lanes);
+const Choice chosen = fastest_lanes();
 
 } // namespace
 
-int has_divisor_fast(int n) { return chosen_test(n); }
+int has_divisor_fast(int n) { return chosen.test(n); }
 
-Lanes lanes_in_use() { return chosen_lanes; }
+Lanes lanes_in_use() { return chosen.lanes; }
 
 } // namespace corvel

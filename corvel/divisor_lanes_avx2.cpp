@@ -31,8 +31,7 @@ public:
     explicit Avx2Step(int n)
         : dividend_(_mm256_set1_ps(static_cast<float>(n))), low_bits_(_mm256_set1_epi16(static_cast<short>(n)))
     {
-        for (int v = 0; v < vectors; ++v)
-            divisors_[v] = offsets + static_cast<unsigned short>(first_divisor + 16 * v);
+        for (int v = 0; v < vectors; ++v) divisors_[v] = offsets + static_cast<unsigned short>(first_divisor + 16 * v);
     }
 
     [[gnu::always_inline]] bool finds_divisor(const float* reciprocal, int count) const

@@ -22,9 +22,9 @@ namespace corvel::lanes {
 // alone tell whether it is 0: the lanes multiply k and d (below 2^16) in
 // 16 bits, eight or sixteen at a time. Every yes is an exact product, never
 // a rounding.
-inline constexpr int limit = 70002;      // larger n go to has_divisor
-inline constexpr int first_divisor = 3;  // 2 is tried first, alone
-inline constexpr int step = 32;          // trial divisors a step
+inline constexpr int limit = 70002;     // larger n go to has_divisor
+inline constexpr int first_divisor = 3; // 2 is tried first, alone
+inline constexpr int step = 32;         // trial divisors a step
 
 // 1/d rounded to a float, from d = 3 on, up to the end of a step that
 // starts below the largest bound, limit / 2 (divisor_lanes.cpp).

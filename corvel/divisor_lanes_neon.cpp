@@ -35,7 +35,8 @@ public:
         : dividend_(vdupq_n_f32(static_cast<float>(n))), low_bits_(vdupq_n_u16(static_cast<std::uint16_t>(n)))
     {
         for (int v = 0; v < vectors; ++v)
-            divisors_[v] = vaddq_u16(vld1q_u16(offsets), vdupq_n_u16(static_cast<std::uint16_t>(first_divisor + 8 * v)));
+            divisors_[v] =
+                vaddq_u16(vld1q_u16(offsets), vdupq_n_u16(static_cast<std::uint16_t>(first_divisor + 8 * v)));
     }
 
     [[gnu::always_inline]] bool finds_divisor(const float* reciprocal, int count) const

@@ -38,11 +38,12 @@ TEST(WhitespaceRun, EndsAtTheFirstByteThatIsNoWhitespaceOrAtTheEnd)
                 std::vector<unsigned char> bytes(length + behind, ' ');
                 for (std::size_t i = 0; i < stop; ++i) bytes[i] = white[(i + length) % std::size(white)];
                 std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(stop),
-                          bytes.begin() + static_cast<std::ptrdiff_t>(length), other);
+                          bytes.begin() + static_cast<std::ptrdiff_t>(length),
+                          other);
                 const unsigned char* end = bytes.data() + length;
                 for (const RunForm& form : forms) {
-                    SCOPED_TRACE(testing::Message() << form.name << ", length " << length << ", stop " << stop
-                                                    << ", byte " << int{other});
+                    SCOPED_TRACE(testing::Message()
+                                 << form.name << ", length " << length << ", stop " << stop << ", byte " << int{other});
                     EXPECT_EQ(form.end(bytes.data(), end) - bytes.data(), static_cast<std::ptrdiff_t>(stop));
                 }
             }
