@@ -38,8 +38,8 @@ public:
     {
         __m256i found = _mm256_setzero_si256();
 #pragma GCC unroll 2
-        for (int v = 0; v < vectors; ++v) {
-            __m256i divides = divide_sixteen(dividend_, low_bits_, reciprocal + 16 * v, divisors_[v]);
+        for (int v = 0; v < vectors; ++v, reciprocal += 16) {
+            __m256i divides = divide_sixteen(dividend_, low_bits_, reciprocal, divisors_[v]);
             if (count < step)
                 divides &= _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(count - 16 * v)), (__m256i)offsets);
             found |= divides;

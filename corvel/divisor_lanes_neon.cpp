@@ -43,8 +43,8 @@ public:
     {
         uint16x8_t found = vdupq_n_u16(0);
 #pragma GCC unroll 4
-        for (int v = 0; v < vectors; ++v) {
-            uint16x8_t divides = divide_eight(dividend_, low_bits_, reciprocal + 8 * v, divisors_[v]);
+        for (int v = 0; v < vectors; ++v, reciprocal += 8) {
+            uint16x8_t divides = divide_eight(dividend_, low_bits_, reciprocal, divisors_[v]);
             if (count < step) {
                 // Below 0 once the divisors left are all in earlier vectors.
                 const int16x8_t left = vdupq_n_s16(static_cast<std::int16_t>(count - 8 * v));

@@ -37,8 +37,8 @@ public:
     {
         __m128i found = _mm_setzero_si128();
 #pragma GCC unroll 4
-        for (int v = 0; v < vectors; ++v) {
-            __m128i divides = divide_eight(dividend_, low_bits_, reciprocal + 8 * v, divisors_[v]);
+        for (int v = 0; v < vectors; ++v, reciprocal += 8) {
+            __m128i divides = divide_eight(dividend_, low_bits_, reciprocal, divisors_[v]);
             if (count < step)
                 divides &= _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(count - 8 * v)), (__m128i)offsets);
             found |= divides;
