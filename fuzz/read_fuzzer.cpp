@@ -11,7 +11,7 @@
 #include "console/read/input_side.h"
 #include "console/read/scan.h"
 #include "console/tests/platform/fake_platform.h"
-#include "console/tests/read/reference_conversion.h"
+#include "console/tests/read/exact_reference.h"
 #include "reference_read_ahead.h"
 
 #include <algorithm>

@@ -66,6 +66,43 @@ TEST(Braxen, WritesTheNegatedShareOfEveryRepetition)
     }
 }
 
+// Values whose text lies exactly halfway between two six-digit results,
+// read with one count and a percentage of 100: the side the nearest double
+// lies on decides the last digit. A conversion that rounds twice on the way
+// (one done in 80-bit registers) reads each as the double on the other side.
+TEST(Braxen, ReadsAValueAtASixthDigitHalfwayAsItsNearestDouble)
+{
+    const struct {
+        std::string d;
+        std::string percentage;
+        std::string result;
+    } cases[] = {
+        // d                    percentage  result
+        {"4317975000000000e15", "100", "-4.31798e+030"},
+        {"515014500e19", "100", "-5.15014e+027"},
+        {"54994550e19", "100", "-5.49946e+026"},
+        {"705142500000e16", "-100", "7.05143e+027"},
+        {"6328875000.000e24", "100", "-6.32887e+033"},
+        {"9.193065e25", "100", "-9.19307e+025"},
+        {"9193065e19", "100", "-9.19307e+025"},
+        {"91930650000000000000000000", "100", "-9.19307e+025"},
+        {"19966850000000e13", "100", "-1.99668e+026"},
+        {"23483250000000e22", "100", "-2.34832e+035"},
+        {"3167585000000000e18", "100", "-3.16759e+033"},
+        {"7754185000000000e20", "100", "-7.75418e+035"},
+        {"54310350000e16", "100", "-5.43104e+026"},
+        {"3460735000000000e18", "100", "-3.46073e+033"},
+        {"38585150e21", "100", "-3.85851e+028"},
+        {"647005500000e21", "100", "-6.47006e+032"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.d);
+        e2e::Outcome outcome = e2e::run_from_file_and_pipe(braxen, "1\n" + c.d + "\n" + c.percentage + "\n");
+        EXPECT_EQ(outcome.out, transcript({c.result}));
+        EXPECT_EQ(outcome.exit_status, 0);
+    }
+}
+
 TEST(Braxen, StopsAtTheFirstValueThatWasNeverRead)
 {
     const struct {

@@ -2,8 +2,10 @@
 // The decimal conversion: a number text's value, rounded correctly whatever
 // its length, and the parts it is read into.
 #include "console/read/decimal.h"
+#include "console/read/nearest_double.h"
 #include "console/read/scan.h"
-#include "reference_conversion.h"
+#include "double_rounding_texts.h"
+#include "exact_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -253,6 +256,68 @@ TEST(RealFromText, AgreesWithTheExactConversionEveryWay)
             ASSERT_TRUE(same_bits(real_from_parts(parts, taken), reference::real_from_text(taken)))
                 << real_from_parts(parts, taken);
     }
+}
+
+// Texts a conversion that rounds twice on the way gets wrong (as one done in
+// 80-bit registers does), each with the bits it reads as: by every path,
+// and the reference agrees.
+TEST(RealFromText, RoundsOnceWhereRoundingTwiceGivesAnotherDouble)
+{
+    for (const auto& [text, bits] : double_rounding::texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(real_from_text(text)), bits);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(reference::real_from_text(text)), bits);
+        std::string held = std::string(text) + std::string(48, ' ');
+        std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(held.data()), held.size());
+        for (auto taken : {plain_real_bytewise(bytes.first(std::strlen(text) + 1)), plain_real(bytes)}) {
+            ASSERT_TRUE(taken.has_value());
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(real_from_parts(taken->value, text)), bits);
+        }
+    }
+}
+
+// The fast form either decides a value rightly or leaves it to the exact
+// one: on values at and around the points halfway between doubles, where
+// its 128 bits are least sure, and at the ends of its table.
+TEST(NearestDouble, FastFormDecidesRightlyOrNotAtAll)
+{
+    const struct {
+        std::uint64_t significand;
+        int power;
+    } cases[] = {
+        // significand           power
+        {9007199254740993u, 0}, // 2^53 + 1: halfway
+        {9007199254740995u, 0},
+        {18014398509481985u, 0}, // 2^54 + 1: a quarter past
+        {1u, -342},
+        {1u, 309},
+        {17976931348623157u, 292},  // the largest double
+        {17976931348623159u, 292},  // just past the halfway point beyond it
+        {22250738585072014u, -324}, // 2^-1022
+        {22250738585072011u, -324},
+        {1000000000000000000u, -327},
+        {10000000000000000000u, 0},
+        {18446744073709551615u, 0},
+        {18446744073709551615u, -342},
+        {18446744073709551615u, 309},
+        {4317975000000000u, 15},
+        {515014500u, 19},
+    };
+    for (const auto& c : cases) {
+        for (std::uint64_t nearby = c.significand - 2; nearby != c.significand + 3; ++nearby) {
+            if (nearby == 0) continue;
+            std::string text = std::to_string(nearby) + "e" + std::to_string(c.power);
+            SCOPED_TRACE(text);
+            double expected = reference::real_from_text(text);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(real_from_text(text)), std::bit_cast<std::uint64_t>(expected));
+            if (auto fast = nearest_double_fast(nearby, c.power, false)) {
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(*fast), std::bit_cast<std::uint64_t>(expected));
+            }
+        }
+    }
+    EXPECT_FALSE(nearest_double_fast(9007199254740993u, 0, false).has_value()); // an exact tie
+    EXPECT_FALSE(nearest_double_fast(1, -343, false).has_value());
+    EXPECT_FALSE(nearest_double_fast(1, 310, false).has_value());
 }
 
 } // namespace
