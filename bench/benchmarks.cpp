@@ -63,8 +63,8 @@ void corvel_fill(benchmark::State& state)
 BENCHMARK(corvel_fill)->Unit(benchmark::kMillisecond);
 
 // The divisor test over every n from 2 to 70,001, as this processor runs it
-// (AVX2 where x86-64 has it), as processors without AVX2 do, and one plain
-// division at a time.
+// (AVX2 where x86-64 has it), and one plain division at a time. Without
+// AVX2, corvel's whole run is measured (corvel_without_avx2, whole_runs.sh).
 template <int (*divisor_test)(int)> void corvel_divisor_test(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -75,9 +75,6 @@ template <int (*divisor_test)(int)> void corvel_divisor_test(benchmark::State& s
 }
 BENCHMARK(corvel_divisor_test<corvel::has_divisor_fast>)
     ->Name("corvel_divisor_test/as_run")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(corvel_divisor_test<corvel::has_divisor_fast_without_avx2>)
-    ->Name("corvel_divisor_test/without_avx2")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(corvel_divisor_test<corvel::has_divisor>)->Name("corvel_divisor_test/plain")->Unit(benchmark::kMillisecond);
 

@@ -75,7 +75,7 @@ row "corvel whole run, g++ release, against the plain fill" \
 row "corvel whole run, clang++ release, against the plain fill" \
   21 $clang_bin/corvel/corvel "$work/position" $references/fill_reference "$work/position"
 row "corvel whole run, g++ release, without AVX2, against the plain fill" \
-  21 $references/corvel_without_avx2 "$work/position" $references/fill_reference "$work/position"
+  21 build/bench/corvel/corvel_without_avx2 "$work/position" $references/fill_reference "$work/position"
 row "braxen, 100 MB (1,000,000 repetitions), against strtod and %.6g in C" \
   7 $bin/braxen/braxen "$work/repetitions" $references/braxen_reference "$work/repetitions"
 row "mulvar, 100 MiB of 80-byte lines of spaces before the numbers, against a plain skip loop in C" \

@@ -16,8 +16,9 @@ else()
 endif()
 include(GoogleTest)
 
-# A GoogleTest program and its tests, under a label; further arguments are
-# properties of each test. qemu-i386 hangs in the child of a fork of a
+# A GoogleTest program and its tests, under a label, their names after PREFIX
+# where one is given (a second build of the same tests); further arguments
+# are properties of each test. qemu-i386 hangs in the child of a fork of a
 # dynamically linked program, so where the toolchain says so the test
 # programs (which fork for death tests and to start the programs) are linked
 # statically; the programs themselves are built as users get them.
@@ -26,9 +27,11 @@ include(GoogleTest)
 # a busy machine that can take far longer than the 5 s CMake allows, so the
 # limit is only a guard against a program that never answers.
 function(console_test_runner target label)
+  cmake_parse_arguments(PARSE_ARGV 2 runner "" PREFIX "")
   target_link_libraries(${target} PRIVATE GTest::gtest_main)
   if(CONSOLE_STATIC_TEST_RUNNERS)
     target_link_options(${target} PRIVATE -static)
   endif()
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 600 PROPERTIES LABELS ${label} ${ARGN})
+  gtest_discover_tests(${target} TEST_PREFIX "${runner_PREFIX}" DISCOVERY_TIMEOUT 600
+    PROPERTIES LABELS ${label} ${runner_UNPARSED_ARGUMENTS})
 endfunction()

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "corvel/corvel.h"
 
-#include "bench/plain_fill.h"
 #include "corvel/divisor_lanes.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +17,41 @@ struct DivisorTest {
     const char* name;
     int (*test)(int);
 };
-// has_divisor is what a verdict means; the other forms must give the same
-// one. Where the build has no lanes they are has_divisor itself.
+// has_divisor is what a verdict means; the fast form must give the same
+// one. Where the build has no lanes it is has_divisor itself. These tests
+// are built once more without the AVX2 lanes (without_avx2.*), so that a
+// processor with AVX2 tries the lanes of those without it too.
 const DivisorTest divisor_tests[] = {
     {"plain", has_divisor},
-    {"fast, as this processor runs it", has_divisor_fast},
-    {"fast, as processors without AVX2 run it", has_divisor_fast_without_avx2},
+    {"fast, in the lanes chosen here", has_divisor_fast},
 };
+
+// Whether each n up to `last` is composite, by the sieve of Eratosthenes:
+// a reference that shares no step with trial division.
+std::vector<char> composite_up_to(int last)
+{
+    std::vector<char> composite(static_cast<std::size_t>(last) + 1, 0);
+    for (int i = 2; i * i <= last; ++i) {
+        if (composite[i] == 0) {
+            for (int multiple = i * i; multiple <= last; multiple += i) composite[multiple] = 1;
+        }
+    }
+    return composite;
+}
+
+TEST(HasDivisor, RunsInTheFastestLanesTheBuildHolds)
+{
+#if defined(CORVEL_AVX2_LANES)
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "this processor has no AVX2: its lanes are not tried here";
+    EXPECT_EQ(lanes_in_use(), Lanes::avx2);
+#elif defined(__SSE2__)
+    EXPECT_EQ(lanes_in_use(), Lanes::sse2);
+#elif defined(__ARM_NEON)
+    EXPECT_EQ(lanes_in_use(), Lanes::neon);
+#else
+    EXPECT_EQ(lanes_in_use(), Lanes::none);
+#endif
+}
 
 TEST(HasDivisor, TriesTwoFirstAndStopsBelowHalf)
 {
@@ -66,17 +93,12 @@ TEST(HasDivisor, TriesTwoFirstAndStopsBelowHalf)
 }
 
 // Every n the fill asks about, and a little beyond: has_divisor gives 1
-// exactly for 2 and for the composite numbers, and every other form gives
+// exactly for 2 and for the composite numbers, and the fast form gives
 // has_divisor's verdict.
 TEST(HasDivisor, EveryFormAgreesWithThePlainOneUpTo70001)
 {
     constexpr int last = 70001;
-    std::vector<char> composite(last + 1, 0);
-    for (int i = 2; i * i <= last; ++i) {
-        if (composite[i] == 0) {
-            for (int multiple = i * i; multiple <= last; multiple += i) composite[multiple] = 1;
-        }
-    }
+    const std::vector<char> composite = composite_up_to(last);
     int differing[std::size(divisor_tests)] = {};
     for (int n = 2; n <= last; ++n) {
         const int plain = has_divisor(n);
@@ -100,10 +122,18 @@ TEST(FillTable, HoldsEveryPrimeTwiceAPrimePlusOne)
     for (int i = 1; i < table_size; ++i) EXPECT_LT(table[i - 1], table[i]);
 }
 
-TEST(FillTable, MatchesTheFillOneDivisorAtATime)
+// The fill by the sieve: 5 first, then every prime p = 2q + 1 whose q is a
+// prime from 3 on (has_divisor counts 2 as having a divisor), until the
+// table is full.
+TEST(FillTable, MatchesTheSieve)
 {
-    double expected[table_size];
-    ASSERT_EQ(plain_fill(expected), table_size);
+    const std::vector<char> composite = composite_up_to(2 * 35000 + 1);
+    constexpr std::size_t entries = table_size;
+    std::vector<double> expected = {5};
+    for (int q = 3; q < 35000 && expected.size() < entries; ++q) {
+        if (composite[q] == 0 && composite[2 * q + 1] == 0) expected.push_back(2 * q + 1);
+    }
+    ASSERT_EQ(expected.size(), entries);
 
     double table[table_size];
     ASSERT_EQ(fill_table(table), table_size);

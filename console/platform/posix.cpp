@@ -2,13 +2,14 @@
 // Standard input and output on POSIX systems, through plain descriptors.
 #include "platform.h"
 
+// The calls below, found by include path: the C library's in the build
+// (platform/posix), a scripted stand-in in the test.
+#include "posix_calls.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace console::platform {
 
@@ -22,7 +23,7 @@ bool wait_until_ready(int fd, short events)
 {
     if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
     pollfd watch{fd, events, 0};
-    while (::poll(&watch, 1, -1) < 0) {
+    while (calls::poll(&watch, 1, -1) < 0) {
         if (errno != EINTR) return false;
     }
     return true;
@@ -32,7 +33,7 @@ bool wait_until_ready(int fd, short events)
 WriteResult write_all(int fd, const char* bytes, std::size_t count)
 {
     while (count > 0) {
-        ssize_t put = ::write(fd, bytes, count);
+        ssize_t put = calls::write(fd, bytes, count);
         if (put < 0) {
             if (errno == EINTR || wait_until_ready(fd, POLLOUT)) continue;
             return {errno == EPIPE ? WriteOutcome::reader_gone : WriteOutcome::failed, last_error()};
@@ -56,7 +57,7 @@ void prepare_process()
 ReadResult read_input(unsigned char* buffer, std::size_t capacity)
 {
     for (;;) {
-        ssize_t got = ::read(STDIN_FILENO, buffer, capacity);
+        ssize_t got = calls::read(STDIN_FILENO, buffer, capacity);
         if (got >= 0) return {static_cast<std::size_t>(got), 0};
         if (errno != EINTR && !wait_until_ready(STDIN_FILENO, POLLIN)) return {0, last_error()};
     }
@@ -64,34 +65,34 @@ ReadResult read_input(unsigned char* buffer, std::size_t capacity)
 
 WriteResult write_output(const char* bytes, std::size_t count) { return write_all(STDOUT_FILENO, bytes, count); }
 
-bool input_is_terminal() { return ::isatty(STDIN_FILENO) == 1; }
+bool input_is_terminal() { return calls::isatty(STDIN_FILENO) == 1; }
 
 InputStart input_start()
 {
     using Kind = InputStart::Kind;
     struct stat info;
-    if (::fstat(STDIN_FILENO, &info) != 0) {
+    if (calls::fstat(STDIN_FILENO, &info) != 0) {
         // No descriptor at all is no file; any other failure leaves open
         // whether it is one.
         if (errno == EBADF) return {};
         return {Kind::position_unknown, 0, last_error()};
     }
     if (!S_ISREG(info.st_mode)) return {};
-    off_t position = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+    off_t position = calls::lseek(STDIN_FILENO, 0, SEEK_CUR);
     if (position < 0) return {Kind::position_unknown, 0, last_error()};
     return {Kind::regular_file, static_cast<std::int64_t>(position), 0};
 }
 
 ErrorCode set_input_file_position(std::int64_t position)
 {
-    return ::lseek(STDIN_FILENO, static_cast<off_t>(position), SEEK_SET) < 0 ? last_error() : 0;
+    return calls::lseek(STDIN_FILENO, static_cast<off_t>(position), SEEK_SET) < 0 ? last_error() : 0;
 }
 
 // Some file systems (network ones) report a failed write only here.
 WriteResult close_output()
 {
     // Not tried again after EINTR: the descriptor is gone either way.
-    if (::close(STDOUT_FILENO) == 0 || errno == EBADF) return {};
+    if (calls::close(STDOUT_FILENO) == 0 || errno == EBADF) return {};
     return {errno == EPIPE ? WriteOutcome::reader_gone : WriteOutcome::failed, last_error()};
 }
 

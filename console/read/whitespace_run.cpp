@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The plain form, wherever no faster one is compiled in.
+// The scalar form, a byte at a time, wherever no faster one is compiled in.
 #include "whitespace_run.h"
 
 #if !defined(__SSE2__)
@@ -8,7 +8,7 @@ namespace console {
 
 const unsigned char* whitespace_run_end(const unsigned char* from, const unsigned char* to)
 {
-    return whitespace_run_end_plain(from, to);
+    return whitespace_run_end_scalar(from, to);
 }
 
 } // namespace console

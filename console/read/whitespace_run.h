@@ -7,12 +7,13 @@
 
 namespace console {
 
-// The first byte in [from, to) that is no whitespace, or `to`. Compiled
-// from the plain form below, or where the processor has it from a form
-// that looks at 16 bytes at a time (whitespace_run_sse2.cpp).
+// The first byte in [from, to) that is no whitespace, or `to`; no byte at
+// or beyond `to` is looked at. Compiled from the scalar form below, a byte
+// at a time, or where the processor has it from a form that looks at 16
+// bytes at a time (whitespace_run_sse2.cpp).
 const unsigned char* whitespace_run_end(const unsigned char* from, const unsigned char* to);
 
-constexpr const unsigned char* whitespace_run_end_plain(const unsigned char* from, const unsigned char* to)
+constexpr const unsigned char* whitespace_run_end_scalar(const unsigned char* from, const unsigned char* to)
 {
     while (from != to && is_whitespace(*from)) ++from;
     return from;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The end of a whitespace run 16 bytes at a time, where the processor has
-// SSE2 (every x86-64, and 32-bit x86 builds that ask for it); the plain form
-// takes the last few bytes.
+// SSE2 (every x86-64, and 32-bit x86 builds that ask for it); the scalar
+// form takes the last few bytes.
 #include "whitespace_run.h"
 
 #if defined(__SSE2__)
@@ -26,7 +26,7 @@ const unsigned char* whitespace_run_end(const unsigned char* from, const unsigne
         if (other != 0) return from + std::countr_zero(other);
         from += 16;
     }
-    return whitespace_run_end_plain(from, to);
+    return whitespace_run_end_scalar(from, to);
 }
 
 } // namespace console

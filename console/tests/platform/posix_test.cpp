@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The POSIX platform file over a scripted fake of the system calls it makes,
-// defined here in place of the C library's: an interrupted call, a short
-// write, a full disk, a failed read, seek or close, which real descriptors
-// give only by chance.
+// built in through the stand-in of posix_calls.h: an interrupted call, a
+// short write, a full disk, a failed read, seek or close, which real
+// descriptors give only by chance.
 #include "console/console.h"
 #include "console/platform/platform.h"
+#include "posix_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <fcntl.h>
-#include <poll.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <termios.h>
-#include <unistd.h>
 #include <vector>
 
 namespace console::platform {
@@ -69,9 +64,7 @@ template <typename Result> Result answer_with(const Answer& answer, Result resul
     return -1;
 }
 
-// While a test runs, standard input and standard output are the script's;
-// every other descriptor, and both outside a test, are the kernel's, so
-// GoogleTest's own output and death tests work as ever.
+// Whether a test runs: only then are standard input and output the script's.
 bool scripting = false;
 
 bool scripted(int fd) { return scripting && (fd == STDIN_FILENO || fd == STDOUT_FILENO); }
@@ -114,88 +107,59 @@ int scripted_fstat(struct stat* info)
 
 int scripted_close() { return answer_with(next(Call::close), 0); }
 
-// The kernel's own seek, where a 32-bit system splits a 64-bit offset.
-off_t kernel_lseek(int fd, off_t offset, int whence)
-{
-#ifdef SYS__llseek
-    if constexpr (sizeof(long) < sizeof(off_t)) {
-        std::int64_t result = 0;
-        auto high = static_cast<unsigned long>(static_cast<std::uint64_t>(offset) >> 32);
-        auto low = static_cast<unsigned long>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
-        if (syscall(SYS__llseek, fd, high, low, &result, whence) != 0) return -1;
-        return static_cast<off_t>(result);
-    }
-#endif
-    return static_cast<off_t>(syscall(SYS_lseek, fd, offset, whence));
-}
-
 } // namespace
-} // namespace console::platform
 
-using namespace console::platform;
+// The calls the platform file makes (posix_standin/posix_calls.h): standard
+// input's and standard output's follow the script while a test runs; every
+// other descriptor, and both outside a test, go to the C library, so that
+// GoogleTest's own output and death tests work as ever.
+namespace calls {
 
-// The C library's calls the platform file makes. Defined after the system
-// headers, so each takes the name its declaration gives the linker: on
-// 32-bit systems lseek and fstat are their 64-bit-offset forms.
-extern "C" {
-
-ssize_t read(int fd, void* buffer, size_t capacity)
+ssize_t read(int fd, void* buffer, std::size_t capacity)
 {
     if (scripted(fd)) return scripted_read(buffer, capacity);
-    return static_cast<ssize_t>(syscall(SYS_read, fd, buffer, capacity));
+    return ::read(fd, buffer, capacity);
 }
 
-ssize_t write(int fd, const void* bytes, size_t count)
+ssize_t write(int fd, const void* bytes, std::size_t count)
 {
     if (scripted(fd)) return scripted_write(bytes, count);
-    return static_cast<ssize_t>(syscall(SYS_write, fd, bytes, count));
+    return ::write(fd, bytes, count);
 }
 
-// A fortified build's C library declares the array write-only, though poll
-// reads the descriptors in it.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
 int poll(pollfd* fds, nfds_t count, int timeout_ms)
 {
     if (count == 1 && scripted(fds[0].fd)) return scripted_poll();
-    timespec timeout{timeout_ms / 1000, timeout_ms % 1000 * 1000000L};
-    return ppoll(fds, count, timeout_ms < 0 ? nullptr : &timeout, nullptr);
+    return ::poll(fds, count, timeout_ms);
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
-off_t lseek(int fd, off_t offset, int whence) noexcept
+off_t lseek(int fd, off_t offset, int whence)
 {
     if (scripted(fd)) return scripted_lseek();
-    return kernel_lseek(fd, offset, whence);
+    return ::lseek(fd, offset, whence);
 }
 
-int fstat(int fd, struct stat* info) noexcept
+int fstat(int fd, struct stat* info)
 {
     if (scripted(fd)) return scripted_fstat(info);
-    return fstatat(fd, "", info, AT_EMPTY_PATH);
+    return ::fstat(fd, info);
 }
 
 int close(int fd)
 {
     if (scripted(fd)) return scripted_close();
-    return static_cast<int>(syscall(SYS_close, fd));
+    return ::close(fd);
 }
 
 // Standard input is not a terminal.
-int isatty(int fd) noexcept
+int isatty(int fd)
 {
     if (scripted(fd)) return 0;
-    termios settings{};
-    return tcgetattr(fd, &settings) == 0 ? 1 : 0;
+    return ::isatty(fd);
 }
 
-} // extern "C"
+} // namespace calls
 
-namespace console::platform {
 namespace {
 
 class PosixCallsTest : public testing::Test {

@@ -136,14 +136,27 @@ TEST(FormatReal, WritesInfinitiesAndNansByTheirBits)
         {0x7FF8000000000000, "1.#QNAN"},
         {0xFFF8000000000001, "-1.#QNAN"},
         {0x7FFFFFFFFFFFFFFF, "1.#QNAN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(real_text_of_bits(c.bits), c.text);
+    }
+}
+
+TEST(FormatReal, WritesSignallingNansByTheirBits)
+{
+    // Quieted in transit, not by the formatter.
+    if (!signalling_nan_survives_a_call()) GTEST_SKIP() << "a signalling NaN passed by value arrives quieted here";
+    const struct {
+        std::uint64_t bits;
+        const char* text;
+    } cases[] = {
+        // bits                    text
         {0x7FF0000000000001, "1.#SNAN"},
         {0xFFF4000000000000, "-1.#SNAN"},
     };
-    bool signalling_arrives = signalling_nan_survives_a_call();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        bool signalling = (c.bits & 0x7FF8000000000000) == 0x7FF0000000000000 && (c.bits & 0x000FFFFFFFFFFFFF) != 0;
-        if (signalling && !signalling_arrives) continue; // quieted in transit, not by the formatter
         EXPECT_EQ(real_text_of_bits(c.bits), c.text);
     }
 }
