@@ -130,9 +130,9 @@ TEST(Braxen, StopsAtTheFirstValueThatWasNeverRead)
 
 TEST(Braxen, StopsRepeatingOnceItsOutputGoesNowhere)
 {
-    // An endless count and far more input than a short run needs: the run
-    // stops before the first repetition reads anything, so a later reader
-    // of the file starts right after the count.
+    // An endless count and far more input than a short run needs: the first
+    // prompt reaches nobody, so nothing is read and a later reader of the
+    // file starts at the count.
     std::string values;
     for (int i = 0; i < 100000; ++i) values += " 1 1";
     const std::string lost = "braxen: output was lost: standard output could not be written: ";
@@ -153,7 +153,41 @@ TEST(Braxen, StopsRepeatingOnceItsOutputGoesNowhere)
         EXPECT_EQ(outcome.signal, 0);
         EXPECT_EQ(outcome.exit_status, c.status);
         EXPECT_EQ(outcome.err, c.err);
-        EXPECT_EQ(file.rest(), values);
+        EXPECT_EQ(file.rest(), "1e999" + values);
+    }
+}
+
+TEST(Braxen, StopsAtTheFirstHandOverItsReaderMissed)
+{
+    // An endless count: only the reader's leaving ends the run, with no read
+    // after the line that nobody took, so a later reader of the file starts
+    // right after the last value asked for.
+    const std::string input = "1e999 1 1 2 2 3 3";
+    const struct {
+        std::string taken; // what the reader takes before it leaves
+        std::string rest;  // where a later reader of the file starts
+    } cases[] = {
+        // taken                                          rest
+        {"", input},
+        {count_prompt, " 1 1 2 2 3 3"},
+        {count_prompt + d_prompt, " 1 2 2 3 3"},
+        {count_prompt + d_prompt + percent_prompt, " 2 2 3 3"},
+        {transcript({"-0.01"}), " 2 2 3 3"},
+        {transcript({"-0.01"}) + d_prompt, " 2 3 3"},
+        {transcript({"-0.01", "-0.04"}), " 3 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.taken));
+        e2e::InputFile file(input);
+        e2e::Outcome from_file = file.run_until_reader_leaves(braxen, c.taken.size());
+        e2e::Outcome from_pipe = e2e::run_until_reader_leaves(braxen, input, e2e::Stdin::pipe, c.taken.size());
+        for (const e2e::Outcome& outcome : {from_file, from_pipe}) {
+            EXPECT_EQ(outcome.out, c.taken);
+            EXPECT_EQ(outcome.err, "");
+            EXPECT_EQ(outcome.signal, 0);
+            EXPECT_EQ(outcome.exit_status, 0);
+        }
+        EXPECT_EQ(file.rest(), c.rest);
     }
 }
 

@@ -182,6 +182,24 @@ std::chrono::steady_clock::time_point deadline_from_now()
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(give_up_ms);
 }
 
+// In the child: standard input as `in` asks, from the file `input_fd` or
+// the pipe `in_pipe`.
+void put_input_on(Stdin in, int input_fd, const int (&in_pipe)[2])
+{
+    if (in == Stdin::pipe || in == Stdin::slow_nonblocking_pipe) {
+        ::close(in_pipe[1]);
+        put_on(in_pipe[0], 0);
+    } else if (in == Stdin::file) {
+        if (::dup2(input_fd, 0) != 0) ::_exit(127);
+    } else if (in == Stdin::directory) {
+        put_on(::open("/", O_RDONLY | O_DIRECTORY), 0);
+    } else if (in == Stdin::null_device) {
+        put_on(::open("/dev/null", O_RDONLY), 0);
+    } else {
+        ::close(0);
+    }
+}
+
 Outcome run_with_input_fd(const std::string& program, int input_fd, const std::string& piped_input, Stdin in,
                           Stdout out, const std::string& peak_file = "")
 {
@@ -206,18 +224,7 @@ Outcome run_with_input_fd(const std::string& program, int input_fd, const std::s
         ::signal(SIGPIPE, SIG_DFL); // as a shell would start it
         put_on(err_pipe[1], 2);
         ::close(err_pipe[0]);
-        if (in_pipe_wanted) {
-            ::close(in_pipe[1]);
-            put_on(in_pipe[0], 0);
-        } else if (in == Stdin::file) {
-            if (::dup2(input_fd, 0) != 0) ::_exit(127);
-        } else if (in == Stdin::directory) {
-            put_on(::open("/", O_RDONLY | O_DIRECTORY), 0);
-        } else if (in == Stdin::null_device) {
-            put_on(::open("/dev/null", O_RDONLY), 0);
-        } else {
-            ::close(0);
-        }
+        put_input_on(in, input_fd, in_pipe);
         if (out_pipe[0] >= 0) ::close(out_pipe[0]);
         if (out_pipe_wanted) {
             put_on(out_pipe[1], 1);
@@ -245,6 +252,89 @@ Outcome run_with_input_fd(const std::string& program, int input_fd, const std::s
     return outcome;
 }
 
+bool has_exited(int pid)
+{
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+}
+
+std::size_t bytes_held(int pipe_reader)
+{
+    int held = 0;
+    check(::ioctl(pipe_reader, FIONREAD, &held) == 0, "FIONREAD");
+    return static_cast<std::size_t>(held);
+}
+
+std::string read_all(int fd)
+{
+    std::string contents;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+        contents.append(buffer, static_cast<std::size_t>(got));
+    return contents;
+}
+
+// The output pipe shrunk to its smallest buffer and filled up to `taken`
+// bytes short of full: the program's writes land until those bytes are in,
+// and its next write waits, with nothing of it in the pipe, until the reader
+// leaves and it fails. Each write the programs make is far below the size
+// the system keeps whole (PIPE_BUF), so none lands in part.
+Outcome run_with_leaving_reader(const std::string& program, int input_fd, const std::string& piped_input, Stdin in,
+                                std::size_t taken)
+{
+    int in_pipe[2] = {-1, -1};
+    int out_pipe[2] = {-1, -1};
+    int err_pipe[2] = {-1, -1};
+    if (in == Stdin::pipe) check(::pipe(in_pipe) == 0, "pipe");
+    check(::pipe(out_pipe) == 0, "pipe");
+    check(::pipe(err_pipe) == 0, "pipe");
+    ::fcntl(out_pipe[1], F_SETPIPE_SZ, 1); // rounded up to the smallest the system allows
+    int capacity = ::fcntl(out_pipe[1], F_GETPIPE_SZ);
+    check(capacity > 0 && taken <= static_cast<std::size_t>(capacity), "F_GETPIPE_SZ");
+    const std::string filler(static_cast<std::size_t>(capacity) - taken, '.');
+    check(::write(out_pipe[1], filler.data(), filler.size()) == static_cast<ssize_t>(filler.size()), "write");
+
+    int pid = ::fork();
+    check(pid >= 0, "fork");
+    if (pid == 0) {
+        ::signal(SIGPIPE, SIG_DFL); // as a shell would start it
+        put_on(err_pipe[1], 2);
+        ::close(err_pipe[0]);
+        put_input_on(in, input_fd, in_pipe);
+        ::close(out_pipe[0]);
+        put_on(out_pipe[1], 1);
+        exec_program(program);
+    }
+    ::close(err_pipe[1]);
+    ::close(out_pipe[1]);
+    if (in_pipe[0] >= 0) {
+        ::close(in_pipe[0]);
+        check(::write(in_pipe[1], piped_input.data(), piped_input.size()) == static_cast<ssize_t>(piped_input.size()),
+              "write");
+        ::close(in_pipe[1]);
+    }
+
+    Outcome outcome;
+    auto deadline = deadline_from_now();
+    while (bytes_held(out_pipe[0]) < static_cast<std::size_t>(capacity) && !has_exited(pid) &&
+           std::chrono::steady_clock::now() < deadline)
+        ::usleep(1000);
+    // A copy of what the pipe holds, taken without reading it, so that a
+    // waiting write stays blocked until the reader is gone.
+    int copy[2];
+    check(::pipe(copy) == 0, "pipe");
+    check(::tee(out_pipe[0], copy[1], static_cast<std::size_t>(capacity), SPLICE_F_NONBLOCK) >= 0 || errno == EAGAIN,
+          "tee");
+    ::close(copy[1]);
+    ::close(out_pipe[0]);
+    outcome.out = read_all(copy[0]);
+    ::close(copy[0]);
+    outcome.out.erase(0, filler.size());
+    pump(-1, "", -1, err_pipe[0], outcome, deadline, false);
+    reap(pid, deadline, outcome);
+    return outcome;
+}
+
 } // namespace
 
 Outcome run(const std::string& program, const std::string& input, Stdin in, Stdout out)
@@ -263,6 +353,13 @@ Outcome run_from_file_and_pipe(const std::string& program, const std::string& in
     EXPECT_EQ(from_pipe.exit_status, from_file.exit_status) << "exit status from a pipe, and from a file";
     EXPECT_EQ(from_pipe.signal, from_file.signal) << "signal from a pipe, and from a file";
     return from_file;
+}
+
+Outcome run_until_reader_leaves(const std::string& program, const std::string& input, Stdin in, std::size_t taken)
+{
+    if (in != Stdin::file) return run_with_leaving_reader(program, -1, input, in, taken);
+    InputFile file(input);
+    return file.run_until_reader_leaves(program, taken);
 }
 
 bool measures_memory()
@@ -294,6 +391,11 @@ InputFile::~InputFile() { ::close(fd_); }
 Outcome InputFile::run(const std::string& program, Stdout out)
 {
     return run_with_input_fd(program, fd_, "", Stdin::file, out);
+}
+
+Outcome InputFile::run_until_reader_leaves(const std::string& program, std::size_t taken)
+{
+    return run_with_leaving_reader(program, fd_, "", Stdin::file, taken);
 }
 
 std::int64_t InputFile::position() const { return ::lseek(fd_, 0, SEEK_CUR); }

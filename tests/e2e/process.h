@@ -3,6 +3,7 @@
 // pipe or a pseudo-terminal, and captures exactly the bytes it wrote.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -33,6 +34,12 @@ enum class Stdout {
     slow_nonblocking_pipe, // a non-blocking pipe whose reader starts late
 };
 
+// Standard output a pipe whose reader takes the first `taken` bytes the
+// program writes and leaves before the next write can land: `out` holds
+// those bytes. `taken` must end one of the program's writes (a write never
+// lands in part), and standard input must fit a pipe's buffer.
+Outcome run_until_reader_leaves(const std::string& program, const std::string& input, Stdin in, std::size_t taken);
+
 Outcome run(const std::string& program, const std::string& input, Stdin in = Stdin::pipe, Stdout out = Stdout::pipe);
 
 // Runs the program on `input` from a regular file, then from a pipe, and
@@ -55,6 +62,7 @@ public:
     InputFile& operator=(const InputFile&) = delete;
 
     Outcome run(const std::string& program, Stdout out = Stdout::pipe);
+    Outcome run_until_reader_leaves(const std::string& program, std::size_t taken);
     std::int64_t position() const;
     std::string rest() const; // what a later reader of the file would get
 

@@ -19,7 +19,8 @@ import tempfile
 ENV = {**os.environ, "ASAN_OPTIONS": "detect_leaks=0"}
 # The calls as the system names them: 32-bit x86 seeks with _llseek, and
 # fstat is newfstatat, fstat64 or statx, as the C library chooses.
-KINDS = {"read": "read", "lseek": "lseek,?_llseek", "fstat": "%fstat", "close": "close"}
+KINDS = {"read": "read", "write": "write", "lseek": "lseek,?_llseek", "fstat": "%fstat", "close": "close",
+         "ioctl": "ioctl"}
 CALL = re.compile(r"^(\w+)\((\d+)")
 # A loaded machine stretches a run on the clock, not in processor time: a
 # program that computes forever meets the processor-time limit, and the
@@ -52,7 +53,7 @@ def input_file(contents):
 def position_of(kind, fd, which, log):
     """The name and the count among the calls of that name of the call of
     `kind` on `fd` that `which` picks from the list of them ("first",
-    "second", "last"), from a log of every call of that kind."""
+    "second", "last", or its index), from a log of every call of that kind."""
     counts = {}
     picked = []
     for line in log.splitlines():
@@ -64,7 +65,7 @@ def position_of(kind, fd, which, log):
         if int(match.group(2)) == fd:
             picked.append((name, counts[name]))
     try:
-        return picked[{"first": 0, "second": 1, "last": -1}[which]]
+        return picked[{"first": 0, "second": 1, "last": -1}.get(which, which)]
     except IndexError:
         return None
 
@@ -156,6 +157,30 @@ def check_failed_close(mulvar):
     expect((err, status) == ("", 0), f"a failed close after the reader left: {err!r}, status {status}")
 
 
+def check_braxen_stops(braxen):
+    """A hand-over that fails stops braxen at once, before any read the
+    missed line asked for: quietly when the reader left, with the lost
+    output told otherwise; a later reader of the file starts right after
+    the last value read."""
+    contents = b"1e999 1 1 2 2"
+    cases = [
+        # which write fails (from 0), error, standard error, where the file is left
+        (0, "EPIPE", "", 0),
+        (1, "EPIPE", "", 5),
+        (2, "EPIPE", "", 7),
+        (3, "EPIPE", "", 9),
+        (4, "EPIPE", "", 9),
+        (1, "ENOSPC", f"braxen: {LOST}: No space left on device\n", 5),
+        (3, "EIO", f"braxen: {LOST}: Input/output error\n", 9),
+    ]
+    for which, error, errors, left_at in cases:
+        what = f"braxen's write {which} failing with {error}"
+        _, err, status, position = inject(braxen, contents, "write", 1, which, error)
+        expect(err == errors, f"{what}: standard error {err!r}")
+        expect(status == (1 if errors else 0), f"{what}: exit status {status}")
+        expect(position == left_at, f"{what}: position {position}")
+
+
 def check_full_device(programs):
     inputs = {"braxen": b"1 200 15", "corvel": b"4", "mulvar": b"1 2"}
     for program in programs:
@@ -176,6 +201,7 @@ checks = [
     lambda: check_failed_hand_back(corvel),
     lambda: check_read_errors(mulvar),
     lambda: check_failed_close(mulvar),
+    lambda: check_braxen_stops(braxen),
     lambda: check_full_device([braxen, corvel, mulvar]),
 ]
 failed_checks = 0
