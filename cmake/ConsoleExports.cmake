@@ -1,36 +1,22 @@
 # SPDX-License-Identifier: MIT
-# A shared libconsole exports the operations of its public headers and
-# nothing else, so its internals can change without breaking a user. The
-# names are the compiled ones: the C names, and the C++ names as the Itanium
-# ABI spells them (g++ and clang++, on Linux and with mingw-w64 alike).
-# A new public operation is added here, and to the shared route's check.
-set(console_public_symbols
-  console_read_integer console_read_real
-  console_write_text console_write_integer console_write_real console_end_line
-  console_output_open console_run console_report_error
-  _ZN7console12read_integerERi         # console::read_integer(std::int32_t&)
-  _ZN7console9read_realERd             # console::read_real(double&)
-  _ZN7console10write_textEPKc          # console::write_text(const char*)
-  _ZN7console13write_integerEi         # console::write_integer(std::int32_t)
-  _ZN7console10write_realEd            # console::write_real(double)
-  _ZN7console8end_lineEv               # console::end_line()
-  _ZN7console11output_openEv           # console::output_open()
-  _ZN7console3runEPKcPFivE             # console::run(const char*, int (*)())
-  _ZN7console12report_errorEPKc        # console::report_error(const char*)
-)
-
-get_target_property(console_library_type console TYPE)
+# A shared libconsole exports the operations its public headers mark with
+# CONSOLE_API (console/export.h) and nothing else, so its internals can
+# change without breaking a user: the library is compiled with every other
+# name hidden.
+get_target_property(console_library_type console_programs_layer TYPE)
 if(console_library_type STREQUAL SHARED_LIBRARY)
   if(WIN32)
-    # A module-definition file names the DLL's exports.
-    list(JOIN console_public_symbols "\n  " exports)
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/console.def "EXPORTS\n  ${exports}\n")
-    target_sources(console PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/console.def)
+    # The DLL exports what is marked; its users import it.
+    target_compile_definitions(console_programs_layer_objects PRIVATE CONSOLE_BUILDING_DLL)
+    target_compile_definitions(console_programs_layer INTERFACE CONSOLE_DLL)
   else()
-    # A version script: the public names under one version, all else local.
-    list(JOIN console_public_symbols ";\n    " exports)
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/console.map "CONSOLE_${PROJECT_VERSION_MAJOR} {\n  global:\n    ${exports};\n  local: *;\n};\n")
-    target_link_options(console PRIVATE LINKER:--version-script=${CMAKE_CURRENT_BINARY_DIR}/console.map)
-    set_property(TARGET console APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/console.map)
+    # The marked names under the one version their users were linked
+    # against. The C++ runtime's headers give the templates the library
+    # uses default visibility of their own: the script keeps them inside,
+    # by the two name patterns of the public operations.
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/console.map
+      "CONSOLE_${PROJECT_VERSION_MAJOR} {\n  global:\n    console_*;\n    extern \"C++\" { console::*; };\n  local: *;\n};\n")
+    target_link_options(console_programs_layer PRIVATE LINKER:--version-script=${CMAKE_CURRENT_BINARY_DIR}/console.map)
+    set_property(TARGET console_programs_layer APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/console.map)
   endif()
 endif()

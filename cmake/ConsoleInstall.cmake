@@ -6,12 +6,12 @@
 include(CMakePackageConfigHelpers)
 set(console_package_build ${PROJECT_BINARY_DIR}/package)
 set(console_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/console)
-install(TARGETS console EXPORT consoleTargets
+install(TARGETS console_programs_layer EXPORT consoleTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library NAMELINK_COMPONENT development
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT library
         FILE_SET HEADERS COMPONENT development)
-get_target_property(console_library_type console TYPE)
+get_target_property(console_library_type console_programs_layer TYPE)
 set(console_static OFF)
 if(console_library_type STREQUAL STATIC_LIBRARY)
   set(console_static ON)
@@ -21,20 +21,8 @@ endif()
 if(CMAKE_STRIP AND console_static)
   install(CODE "if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug
-      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:console>\" COMMAND_ERROR_IS_FATAL ANY)
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:console_programs_layer>\" COMMAND_ERROR_IS_FATAL ANY)
   endif()" COMPONENT development)
-endif()
-
-# The static library is C++ inside: what the C++ compiler links beyond what
-# the C compiler does (libstdc++, libm), for a program linked as C.
-set(console_cxx_runtime)
-if(console_static)
-  foreach(library ${CMAKE_CXX_IMPLICIT_LINK_LIBRARIES})
-    if(library MATCHES "^[A-Za-z0-9_+.-]+$" AND NOT library IN_LIST CMAKE_C_IMPLICIT_LINK_LIBRARIES)
-      list(APPEND console_cxx_runtime ${library})
-    endif()
-  endforeach()
-  list(REMOVE_DUPLICATES console_cxx_runtime)
 endif()
 
 install(EXPORT consoleTargets NAMESPACE console:: DESTINATION ${console_package_dir} COMPONENT development)

@@ -18,14 +18,17 @@
 # For add_subdirectory and fetch_content it also checks that nothing else of
 # ours comes along (no tests, no programs, no install rules, no package
 # settings) and that the consumer's cache is as it is without the layer.
-# Usage: check_route.sh ROUTE BUILD_DIR SOURCE_DIR CXX CC FLAGS
+# LANGUAGES, for find_package, add_subdirectory and fetch_content, are those
+# the consumer's project enables: "C;CXX" (the default), "CXX" or "C", with
+# the programs of those languages alone.
+# Usage: check_route.sh ROUTE BUILD_DIR SOURCE_DIR CXX CC FLAGS [LANGUAGES]
 set -euo pipefail
-route=$1 build=$2 source=$3 cxx=$4 cc=$5 flags=$6
+route=$1 build=$2 source=$3 cxx=$4 cc=$5 flags=$6 languages=${7:-C;CXX}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-compilers=(-G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags"
+compilers=(-G Ninja --no-warn-unused-cli -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags"
   -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags")
 # A program linked as C over the sanitized library also needs the
 # sanitizers' C++ part, which needs the C++ runtime.
@@ -36,12 +39,19 @@ run_cmake() { # LOG ARGUMENT...: fails with the log shown; a warning fails too
   ! grep -q 'CMake Warning' "$work/$1.log" || { echo "$route: CMake warns:"; cat "$work/$1.log"; exit 1; }
 }
 
+has_language() { [[ ";$languages;" == *";$1;"* ]]; }
+
 configure() { # PROJECT_DIR ARGUMENT...
-  run_cmake configure -S "$1" -B "$work/consumer" "${compilers[@]}" "${@:2}"
+  local linked_as_c=()
+  # shellcheck disable=SC2206 # the flags are words
+  has_language CXX || linked_as_c=(-DCMAKE_EXE_LINKER_FLAGS="$c_link_flags" -DCMAKE_SHARED_LINKER_FLAGS="$c_link_flags")
+  run_cmake configure -S "$1" -B "$work/consumer" "${compilers[@]}" -DCONSUMER_LANGUAGES="$languages" "${linked_as_c[@]}" "${@:2}"
   run_cmake build --build "$work/consumer"
   ! cmake --build "$work/consumer" --target internals_probe >/dev/null 2>&1 \
     || { echo "$route: the layer's internal headers reach its users"; exit 1; }
-  cxx_program=$work/consumer/consumer c_program=$work/consumer/c_consumer
+  cxx_program= c_program=
+  if has_language CXX; then cxx_program=$work/consumer/consumer; fi
+  if has_language C; then c_program=$work/consumer/c_consumer; fi
 }
 
 install_development() { # PREFIX
@@ -57,12 +67,15 @@ only_the_library_came_along() { # PROJECT_DIR
   ! cmake --build "$work/consumer" --target corvel >/dev/null 2>&1 || { echo "$route: the consumer got our programs"; exit 1; }
   cmake --install "$work/consumer" --prefix "$work/installed" >/dev/null
   installed=$(cd "$work/installed" && find . -type f | sort | tr '\n' ' ')
-  [ "$installed" = "./bin/c_consumer ./bin/consumer " ] || { echo "$route: the consumer's install holds $installed"; exit 1; }
+  local expected=
+  if has_language C; then expected+="./bin/c_consumer "; fi
+  if has_language CXX; then expected+="./bin/consumer "; fi
+  [ "$installed" = "$expected" ] || { echo "$route: the consumer's install holds $installed"; exit 1; }
 
   # Every entry a builder sees in the consumer's cache on its own (its
   # install folders, build type, flags) keeps its value with the layer in.
   local entries='^[A-Za-z_][^:]*:(BOOL|STRING|PATH|FILEPATH)='
-  run_cmake bare -S "$1" -B "$work/bare" "${compilers[@]}"
+  run_cmake bare -S "$1" -B "$work/bare" "${compilers[@]}" -DCONSUMER_LANGUAGES="$languages"
   local changed
   changed=$(grep -E "$entries" "$work/bare/CMakeCache.txt" | sort | comm -23 - <(grep -E "$entries" "$work/consumer/CMakeCache.txt" | sort))
   [ -z "$changed" ] || { echo "$route: the layer changed the consumer's cache; without it:"; echo "$changed"; exit 1; }
@@ -153,6 +166,9 @@ console_write_text
 LIST
 )
   [ "$exported" = "$expected" ] || { echo "$route: the library exports"; diff <(echo "$expected") <(echo "$exported"); exit 1; }
+  # Each under the version its users were linked against.
+  unversioned=$(nm -D --defined-only "$library" | awk '$2 != "A" && $3 !~ /@@CONSOLE_1$/ {print $3}')
+  [ -z "$unversioned" ] || { echo "$route: exported without the version CONSOLE_1:"; echo "$unversioned"; exit 1; }
   configure "$here/find_package" -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_EXE_LINKER_FLAGS="$c_link_flags"
   for program in "$cxx_program" "$c_program"; do
     readelf -d "$program" | grep -q 'NEEDED.*\[libconsole\.so\.1\]' || { echo "$route: $program does not load libconsole.so.1"; exit 1; }
@@ -187,5 +203,7 @@ esac
 if [ -n "$cxx_program" ]; then
   cmp <(printf '012 0x10' | "$cxx_program") <(printf '26\r\n') || { echo "$route: the C++ program's output differs"; exit 1; }
 fi
-cmp <(printf '0x10 1e-5' | "$c_program") <(printf '16 1e-005\r\n') || { echo "$route: the C program's output differs"; exit 1; }
-if [ -n "$cxx_program" ]; then echo "$route: a C++ and a C program build and run"; else echo "$route: a C program builds and runs"; fi
+if [ -n "$c_program" ]; then
+  cmp <(printf '0x10 1e-5' | "$c_program") <(printf '16 1e-005\r\n') || { echo "$route: the C program's output differs"; exit 1; }
+fi
+echo "$route: the consumer's programs build and run (languages $languages)"

@@ -21,6 +21,7 @@ LIST
 development_files=$(listed <<'LIST'
 include/console/console.h
 include/console/console_c.h
+include/console/export.h
 include/console/version.h
 LIBDIR/cmake/console/consoleConfig.cmake
 LIBDIR/cmake/console/consoleConfigVersion.cmake

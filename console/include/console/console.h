@@ -26,6 +26,12 @@
 // No operation throws.
 #pragma once
 
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201103L
+#error "console/console.h needs C++11 or later"
+#endif
+
+#include "console/export.h"
+
 #include <cstdint>
 
 namespace console {
@@ -40,30 +46,30 @@ enum class ReadStatus {
 
 inline bool stored(ReadStatus status) { return status != ReadStatus::failed_unchanged; }
 
-ReadStatus read_integer(std::int32_t& value) noexcept;
-ReadStatus read_real(double& value) noexcept;
+CONSOLE_API ReadStatus read_integer(std::int32_t& value) noexcept;
+CONSOLE_API ReadStatus read_real(double& value) noexcept;
 
 // A null text writes nothing.
-void write_text(const char* text) noexcept;
-void write_integer(std::int32_t value) noexcept;
-void write_real(double value) noexcept;
-void end_line() noexcept;
+CONSOLE_API void write_text(const char* text) noexcept;
+CONSOLE_API void write_integer(std::int32_t value) noexcept;
+CONSOLE_API void write_real(double value) noexcept;
+CONSOLE_API void end_line() noexcept;
 
 // Whether written text can still reach standard output: false for good once
 // a hand-over failed, the reader having left or the output being lost, and
 // after the end steps.
-bool output_open() noexcept;
+CONSOLE_API bool output_open() noexcept;
 
 // Runs a program's entry function, then the end steps, and returns the
 // process's exit status: the entry function's, or 1 when a read of standard
 // input failed, output was lost for any reason other than a reader that
 // went away, or a regular file on standard input could not be left just
 // after the last character consumed. Call it once.
-int run(const char* program_name, int (*entry)());
+CONSOLE_API int run(const char* program_name, int (*entry)());
 
 // One line "program_name: message" on standard error, for the few failures a
 // program must make visible to a script; before run, the message alone. A
 // null message writes nothing.
-void report_error(const char* message) noexcept;
+CONSOLE_API void report_error(const char* message) noexcept;
 
 } // namespace console
