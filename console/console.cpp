@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The layer's one state for the life of the process, the six operations
 // over it, and the steps around a program's entry function: the start at
-// the first use, then the end steps, at the end of run or at exit.
+// the first use, then the end steps, at the end of run or at exit. One
+// thread at a time: nothing here is locked.
 #include "console/console.h"
 
 #include "console/layer.h"
@@ -19,9 +20,12 @@ Layer layer;
 static_assert(std::is_trivially_destructible_v<Layer>);
 
 bool started = false;
+// While run is the program's frame: an exit from inside its entry function
+// ends the program as run's end would, and tells as run would.
+bool in_run = false;
 
 // Without run, the end steps still run at a normal exit, untold.
-void finish_at_exit() { layer.finish(0, false); }
+void finish_at_exit() { layer.finish(0, in_run); }
 
 // The first use prepares the process and hooks in the end steps.
 Layer& used()
@@ -65,8 +69,13 @@ void report_error(const char* message) noexcept { layer.report(message); }
 int run(const char* program_name, int (*entry)())
 {
     layer.set_program_name(program_name);
+    bool signal_ignored = platform::ignore_reader_gone_signal();
     used();
-    return layer.finish(entry(), true);
+    in_run = true;
+    int status = layer.finish(entry(), true);
+    in_run = false;
+    if (signal_ignored) platform::restore_reader_gone_signal();
+    return status;
 }
 
 } // namespace console

@@ -61,14 +61,14 @@ std::optional<ErrorCode> Layer::hand_back_input()
     return error != 0 ? std::optional(error) : std::nullopt;
 }
 
-int Layer::finish(int status, bool tell)
+int Layer::finish(int status, bool in_run)
 {
     if (finished_) return status;
     finished_ = true;
 
     output_.flush();
     std::optional<ErrorCode> not_handed_back = hand_back_input();
-    output_.close();
+    if (in_run) output_.close();
 
     // A read error must not pass for the end of the input, nor lost output
     // for success (a reader that left chose to stop), nor may a later reader
@@ -85,7 +85,7 @@ int Layer::finish(int status, bool tell)
     };
     for (const auto& step : steps) {
         if (!step.cause) continue;
-        if (tell) report(step.message, *step.cause);
+        if (in_run) report(step.message, *step.cause);
         status = 1;
     }
     return status;

@@ -47,13 +47,16 @@ public:
     // cut to the line's capacity. Nothing for a null message.
     void report(const char* message, ErrorCode cause = 0) const;
 
-    // The end steps, the first time only: the last flush, standard input's
-    // position set just after the last character consumed when it is a
-    // regular file, and standard output closed. Returns `status`, or 1 when
-    // a read of standard input failed, output was lost for any reason but a
-    // reader that left, or the position could not be set or even learned;
-    // with `tell`, each of these is one line on standard error.
-    int finish(int status, bool tell);
+    // The end steps, the first time only: the last flush and standard
+    // input's position set just after the last character consumed when it
+    // is a regular file. Returns `status`, or 1 when a read of standard
+    // input failed, output was lost for any reason but a reader that left,
+    // or the position could not be set or even learned. In run's frame
+    // (`in_run`) each of these is one line on standard error, and standard
+    // output is closed after what the C library holds for it; otherwise
+    // descriptor 1 stays open for the host's own output, or for another
+    // instance of the layer in a library loaded anew.
+    int finish(int status, bool in_run);
 
 private:
     InputSide& prepare_read();

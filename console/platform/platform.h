@@ -47,6 +47,14 @@ namespace console::platform {
 // Called once, at the layer's first use.
 void prepare_process();
 
+// For run's length: a reader that closes its pipe early must not kill the
+// program, so the signal that would (SIGPIPE) is ignored, but only where
+// the host left it at its default; true when it was changed. A host's own
+// disposition stays, and a write then still fails with the reader gone.
+bool ignore_reader_gone_signal();
+// Its default again, after ignore_reader_gone_signal() returned true.
+void restore_reader_gone_signal();
+
 // What one read of standard input gave: `count` bytes, none at the end of
 // input; or, when `error` is not 0, a failure, which ends the input too but
 // must not pass for its end.
@@ -82,9 +90,11 @@ InputStart input_start();
 // 0, or why the position could not be set.
 ErrorCode set_input_file_position(std::int64_t position);
 
-// After the last hand-over: closes standard output where the system may
-// report a failed write only then. A standard output that was never open
-// is no failure here; its writes have told already.
+// After the last hand-over, at the end of run: first delivers what the C
+// library still holds for standard output (a host's printf), then closes
+// standard output where the system may report a failed write only then.
+// Either failing is lost output. A standard output that was never open is
+// no failure here; its writes have told already.
 WriteResult close_output();
 
 // The system's text for `error`, at most `capacity` bytes of one line, with

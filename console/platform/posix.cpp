@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 namespace console::platform {
@@ -47,11 +48,28 @@ WriteResult write_all(int fd, const char* bytes, std::size_t count)
 
 } // namespace
 
-void prepare_process()
+void prepare_process() {}
+
+// Looked at before it is set, so that a host's own handler is never
+// replaced, not even for a moment. Ignored, the write fails with EPIPE and
+// the output side stops quietly.
+bool ignore_reader_gone_signal()
 {
-    // A reader that closes its pipe early must not kill the program: the
-    // write then fails with EPIPE and the output side stops quietly.
-    std::signal(SIGPIPE, SIG_IGN);
+    struct sigaction before{};
+    if (::sigaction(SIGPIPE, nullptr, &before) != 0) return false;
+    if ((before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL) return false;
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    return ::sigaction(SIGPIPE, &ignore, nullptr) == 0;
+}
+
+void restore_reader_gone_signal()
+{
+    struct sigaction standard{};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    ::sigaction(SIGPIPE, &standard, nullptr);
 }
 
 ReadResult read_input(unsigned char* buffer, std::size_t capacity)
@@ -91,9 +109,15 @@ ErrorCode set_input_file_position(std::int64_t position)
 // Some file systems (network ones) report a failed write only here.
 WriteResult close_output()
 {
+    // The C library would write what it holds at exit, to a descriptor
+    // closed by then, or to whatever file has taken its number.
+    WriteResult flushed;
+    if (std::fflush(stdout) != 0)
+        flushed = {errno == EPIPE ? WriteOutcome::reader_gone : WriteOutcome::failed, last_error()};
     // Not tried again after EINTR: the descriptor is gone either way.
-    if (calls::close(STDOUT_FILENO) == 0 || errno == EBADF) return {};
-    return {errno == EPIPE ? WriteOutcome::reader_gone : WriteOutcome::failed, last_error()};
+    if (calls::close(STDOUT_FILENO) == 0 || errno == EBADF) return flushed;
+    WriteResult closed{errno == EPIPE ? WriteOutcome::reader_gone : WriteOutcome::failed, last_error()};
+    return flushed.outcome != WriteOutcome::written ? flushed : closed;
 }
 
 // The programs never change their locale, so the text is the "C" locale's.

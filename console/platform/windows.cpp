@@ -70,6 +70,10 @@ void prepare_process()
     _setmode(_fileno(stdout), _O_BINARY);
 }
 
+// No signal stands for a reader that left: the write fails, and says so.
+bool ignore_reader_gone_signal() { return false; }
+void restore_reader_gone_signal() {}
+
 ReadResult read_input(unsigned char* buffer, std::size_t capacity)
 {
     HANDLE handle = input_handle();

@@ -192,6 +192,8 @@ TEST(EndSteps, UntoldStillDeliverHandBackAndFail)
     EXPECT_EQ(script.output, "1\r\n2\r\nlast");
     EXPECT_EQ(fake_platform::state().handed_back, 7);
     EXPECT_EQ(fake_platform::state().errors, "");
+    // Standard output stays open for the host's own output.
+    EXPECT_EQ(fake_platform::state().closes, 0);
 }
 
 TEST(Report, OneLineWithTheNameAndTheCauseWhereThereAreThem)

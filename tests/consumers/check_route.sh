@@ -173,6 +173,11 @@ LIST
   for program in "$cxx_program" "$c_program"; do
     readelf -d "$program" | grep -q 'NEEDED.*\[libconsole\.so\.1\]' || { echo "$route: $program does not load libconsole.so.1"; exit 1; }
   done
+  # Loaded, used and unloaded twice: the second instance's line arrives too.
+  # shellcheck disable=SC2086 # word splitting wanted
+  "$cc" $c_link_flags -o "$work/reload_host" "$here/reload_host.c" -ldl
+  reloaded=$("$work/reload_host" "$library" | od -An -c | tr -s ' ') || { echo "$route: the reload host failed"; exit 1; }
+  [ "$reloaded" = "$(printf 'first\r\nsecond\r\n' | od -An -c | tr -s ' ')" ] || { echo "$route: reloaded twice, the library wrote $reloaded"; exit 1; }
   ;;
 c_only)
   install_development "$work/prefix"

@@ -43,6 +43,14 @@ TEST(EndSteps, RunAtExitForAProgramThatLeavesRunThroughExit)
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.exit_status, 3);
     EXPECT_EQ(file.rest(), " 5");
+
+    // Inside run's frame a failure is still told; the status stays exit's.
+    e2e::Outcome lost = e2e::run(exit_probe, "4 5", Stdin::file, Stdout::full_device);
+    EXPECT_EQ(lost.err, "exit_probe: output was lost: standard output could not be written: No space left on device\n");
+    EXPECT_EQ(lost.exit_status, 3);
+    e2e::Outcome closed = e2e::run(exit_probe, "4 5", Stdin::file, Stdout::closed);
+    EXPECT_EQ(closed.err, "exit_probe: output was lost: standard output could not be written: Bad file descriptor\n");
+    EXPECT_EQ(closed.exit_status, 3);
 }
 
 } // namespace

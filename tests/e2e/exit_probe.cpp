@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A program whose entry function ends the process with std::exit inside
-// console::run: the end steps still run, once, and the status is exit's.
+// console::run: the end steps still run, once, and tell of a failure as run
+// would; the status is exit's.
 #include "console/console.h"
 
 #include <cstdint>

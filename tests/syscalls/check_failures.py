@@ -181,6 +181,17 @@ def check_braxen_stops(braxen):
         expect(position == left_at, f"{what}: position {position}")
 
 
+def check_failed_terminal_check(mulvar):
+    """A terminal check that fails for another reason than "not a terminal"
+    counts as no terminal: the rules of files and pipes hold, untold."""
+    out, err, status, position = inject(mulvar, b"12 3 4", "ioctl", 0, "first", "EIO")
+    what = "the terminal check failing"
+    expect(out == b"12\r\n3\r\n", f"{what}: wrote {out!r}")
+    expect(err == "", f"{what}: standard error {err!r}")
+    expect(status == 0, f"{what}: exit status {status}")
+    expect(position == 4, f"{what}: position {position}")
+
+
 def check_full_device(programs):
     inputs = {"braxen": b"1 200 15", "corvel": b"4", "mulvar": b"1 2"}
     for program in programs:
@@ -202,6 +213,7 @@ checks = [
     lambda: check_read_errors(mulvar),
     lambda: check_failed_close(mulvar),
     lambda: check_braxen_stops(braxen),
+    lambda: check_failed_terminal_check(mulvar),
     lambda: check_full_device([braxen, corvel, mulvar]),
 ]
 failed_checks = 0

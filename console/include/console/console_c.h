@@ -40,8 +40,10 @@ CONSOLE_API int console_output_open(void);
 
 // Runs a program's entry function, then the layer's end steps, and returns
 // the exit status: 1 when a read failed, output was lost or standard input
-// could not be handed back, each told in one line on standard error.
-// Without it the end steps run at a normal exit, untold (console/console.h).
+// could not be handed back, each told in one line on standard error. It
+// closes standard output at its end, after what stdio holds for it. Without
+// it the end steps run at a normal exit, untold (console/console.h, which
+// also tells of signals and threads).
 CONSOLE_API int console_run(const char* program_name, int (*entry)(void));
 
 // One line "program_name: message" on standard error; before console_run,

@@ -30,6 +30,10 @@ void fake_platform::reset()
 
 void platform::prepare_process() {}
 
+bool platform::ignore_reader_gone_signal() { return false; }
+
+void platform::restore_reader_gone_signal() {}
+
 platform::ReadResult platform::read_input(unsigned char* buffer, std::size_t capacity)
 {
     long got = input_reads ? input_reads(buffer, capacity) : 0;
