@@ -55,10 +55,10 @@ void prepare_process() {}
 // the output side stops quietly.
 bool ignore_reader_gone_signal()
 {
-    struct sigaction before{};
+    struct sigaction before {};
     if (::sigaction(SIGPIPE, nullptr, &before) != 0) return false;
     if ((before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL) return false;
-    struct sigaction ignore{};
+    struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     return ::sigaction(SIGPIPE, &ignore, nullptr) == 0;
@@ -66,7 +66,7 @@ bool ignore_reader_gone_signal()
 
 void restore_reader_gone_signal()
 {
-    struct sigaction standard{};
+    struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
     ::sigaction(SIGPIPE, &standard, nullptr);

@@ -16,7 +16,7 @@ void count_signal(int) { signals = signals + 1; }
 
 void check_handler(const char* when)
 {
-    struct sigaction now{};
+    struct sigaction now {};
     sigaction(SIGPIPE, nullptr, &now);
     if (now.sa_handler != count_signal) std::fprintf(stderr, "the handler was replaced %s\n", when);
 }

@@ -13,7 +13,7 @@ namespace {
 
 bool sigpipe_is(void (*disposition)(int))
 {
-    struct sigaction now{};
+    struct sigaction now {};
     sigaction(SIGPIPE, nullptr, &now);
     return now.sa_handler == disposition;
 }
