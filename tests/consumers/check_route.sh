@@ -40,11 +40,11 @@ run_cmake() { # LOG ARGUMENT...: fails with the log shown; a warning fails too
 }
 
 has_language() { [[ ";$languages;" == *";$1;"* ]]; }
+# A project without C++ links its programs and libraries as C.
+linked_as_c=()
+has_language CXX || linked_as_c=(-DCMAKE_EXE_LINKER_FLAGS="$c_link_flags" -DCMAKE_SHARED_LINKER_FLAGS="$c_link_flags")
 
 configure() { # PROJECT_DIR ARGUMENT...
-  local linked_as_c=()
-  # shellcheck disable=SC2206 # the flags are words
-  has_language CXX || linked_as_c=(-DCMAKE_EXE_LINKER_FLAGS="$c_link_flags" -DCMAKE_SHARED_LINKER_FLAGS="$c_link_flags")
   run_cmake configure -S "$1" -B "$work/consumer" "${compilers[@]}" -DCONSUMER_LANGUAGES="$languages" "${linked_as_c[@]}" "${@:2}"
   run_cmake build --build "$work/consumer"
   ! cmake --build "$work/consumer" --target internals_probe >/dev/null 2>&1 \
@@ -75,7 +75,7 @@ only_the_library_came_along() { # PROJECT_DIR
   # Every entry a builder sees in the consumer's cache on its own (its
   # install folders, build type, flags) keeps its value with the layer in.
   local entries='^[A-Za-z_][^:]*:(BOOL|STRING|PATH|FILEPATH)='
-  run_cmake bare -S "$1" -B "$work/bare" "${compilers[@]}" -DCONSUMER_LANGUAGES="$languages"
+  run_cmake bare -S "$1" -B "$work/bare" "${compilers[@]}" -DCONSUMER_LANGUAGES="$languages" "${linked_as_c[@]}"
   local changed
   changed=$(grep -E "$entries" "$work/bare/CMakeCache.txt" | sort | comm -23 - <(grep -E "$entries" "$work/consumer/CMakeCache.txt" | sort))
   [ -z "$changed" ] || { echo "$route: the layer changed the consumer's cache; without it:"; echo "$changed"; exit 1; }
