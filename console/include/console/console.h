@@ -11,7 +11,7 @@
 // shared library that holds the layer is unloaded, if that comes first); a
 // process ended otherwise loses its pending output.
 //
-// Only run closes standard output, as its last step: first what the C
+// Only run closes standard output (on POSIX), as its last step: what the C
 // library still holds for it (printf, or iostreams synchronised with stdio)
 // is delivered, after the layer's own output, then descriptor 1 is closed,
 // since some file systems report a failed write only there. Write nothing
