@@ -252,6 +252,7 @@ Outcome run_with_input_fd(const std::string& program, int input_fd, const std::s
     return outcome;
 }
 
+// Looks without reaping, so that the exit status is still there to get.
 bool has_exited(int pid)
 {
     siginfo_t info{};
@@ -481,11 +482,7 @@ std::string Terminal::wait_for(const std::string& expected)
 }
 
 // Looks without reaping, so finish() still gets the exit status.
-bool Terminal::has_exited() const
-{
-    siginfo_t info{};
-    return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
-}
+bool Terminal::has_exited() const { return e2e::has_exited(pid_); }
 
 bool Terminal::stays_quiet() { return !read_some(300); }
 
