@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The text of numbers on output: the integer text, then the real text and
-// its steps in turn: the first 18 digits of the magnitude (in whole-number
-// arithmetic where it reaches, else from the exact expansion), rounded to
-// six, laid out. The formatters write into the caller's buffer and return
-// the length; nothing is zero-terminated.
+// its steps in turn: the first 18 digits of the magnitude (from a product
+// with a 128-bit power of ten, else in exact big-number arithmetic), rounded
+// to the real text's precision, laid out. The formatters write into the
+// caller's buffer and return the length; nothing is zero-terminated.
 #pragma once
 
 #include <cstddef>
@@ -13,31 +13,61 @@
 
 namespace console {
 
+// The significant digits of the real text; everything below that depends on
+// the precision is derived from this one name.
+inline constexpr int real_text_digits = 6;
+static_assert(real_text_digits >= 1 && real_text_digits <= 16, "the rounding keeps 17 digits and one more");
+
+// 10^power for a power from 0 to 19, the powers of ten a 64-bit number holds.
+constexpr std::uint64_t ten_to_the(int power)
+{
+    std::uint64_t result = 1;
+    while (power-- > 0) result *= 10;
+    return result;
+}
+
 inline constexpr std::size_t integer_text_capacity = 11; // "-2147483648"
-inline constexpr std::size_t real_text_capacity = 16;    // "-1.23457e+308" and the like
+// The exponent form is the longest: a sign, the digits, the point and "e+308".
+inline constexpr std::size_t real_text_capacity = real_text_digits + 7;
 
 std::size_t format_integer(std::int32_t value, char* out);
 
-// Six significant digits, plain or exponent form by the size of the number,
-// a three-digit exponent, and four texts for infinities and NaNs.
+// real_text_digits significant digits, plain or exponent form by the size of
+// the number, a three-digit exponent, and four texts for infinities and NaNs.
 std::size_t format_real(double value, char* out);
 
 // The first 18 significant digits of a finite magnitude m above zero, cut
-// off rather than rounded, and the power of ten of the first:
-// digits * 10^(power - 17) <= m < (digits + 1) * 10^(power - 17).
+// off rather than rounded, the power of ten of the first, and whether any
+// digit after them is not zero:
+// digits * 10^(power - 17) <= m < (digits + 1) * 10^(power - 17), with
+// equality on the left exactly when `more` is false.
 struct LeadingDigits {
     std::uint64_t digits; // from 10^17 up to 10^18 - 1
     int power;
+    bool more;
 };
 
-inline constexpr std::uint64_t ten_to_the_17 = 100000000000000000u;
+inline constexpr int leading_digit_count = 18;
 
-// In whole-number arithmetic, for magnitudes from 2^-33 (about 1.2e-10) up
-// to but not including 2^60 (about 1.2e18); nothing for any other.
+// A positive number high * 2^64 + low with the top bit of `high` set, times
+// 2^binary_power.
+struct PowerOfTen {
+    std::uint64_t high;
+    std::uint64_t low;
+    int binary_power;
+};
+
+// 10^power, for a power from -290 to 341 (all the digits of a double need),
+// less than 3 units of the last place below the exact power.
+PowerOfTen power_of_ten(int power);
+
+// From the product of the significand with a 128-bit power of ten, in 64-bit
+// integer arithmetic, for every finite magnitude above zero; nothing in the
+// rare cases where that product lies too close below a whole number to tell
+// the 18th digit (none is known: the chance is about 2^-64 a value).
 std::optional<LeadingDigits> leading_digits_fast(double magnitude);
 
-// From the whole exact decimal expansion, for every finite magnitude above
-// zero.
+// In exact big-number arithmetic, for every finite magnitude above zero.
 LeadingDigits leading_digits_exact(double magnitude);
 
 // The last two steps are defined here for the tests to call one at a time,
@@ -45,44 +75,51 @@ LeadingDigits leading_digits_exact(double magnitude);
 // itself: built as position-independent code, the library would call an
 // exported function of its own through the symbol table instead.
 
-// Six significant digits and the power of ten of the first.
-struct SixDigits {
-    std::uint32_t digits; // from 100000 up to 999999
+// The real text's digits, real_text_digits of them, and the power of ten of
+// the first.
+struct RoundedDigits {
+    std::uint32_t digits; // from 10^(real_text_digits - 1) up to 10^real_text_digits - 1
     int power;
 };
 
 // The two roundings: the 18th digit rounds half up to 17 digits, then the
-// seventh of those rounds half up to six; later digits are not looked at. A
-// carry out of the first digit leaves 1 and zeros, one power higher.
-static inline SixDigits round_to_six_digits(LeadingDigits leading)
+// next digit after the kept ones rounds half up; later digits are not looked
+// at. A carry out of the first digit leaves 1 and zeros, one power higher.
+static inline RoundedDigits round_leading_digits(LeadingDigits leading)
 {
+    constexpr std::uint64_t ten_to_the_17 = ten_to_the(leading_digit_count - 1);
     int power = leading.power;
     std::uint64_t seventeen = (leading.digits + 5) / 10;
     if (seventeen == ten_to_the_17) {
         seventeen /= 10;
         ++power;
     }
-    auto six = static_cast<std::uint32_t>((seventeen / 10000000000u + 5) / 10);
-    if (six == 1000000) {
-        six /= 10;
+    // The kept digits and the one after them, then that one rounded off.
+    std::uint64_t one_more = seventeen / ten_to_the(leading_digit_count - 2 - real_text_digits);
+    auto kept = static_cast<std::uint32_t>((one_more + 5) / 10);
+    if (kept == ten_to_the(real_text_digits)) {
+        kept /= 10;
         ++power;
     }
-    return {six, power};
+    return {kept, power};
 }
 
-// The magnitude's text: plain form for powers from -4 up to 5, exponent
-// form for the others; trailing zeros after the point are dropped, and the
-// point with them. At most 12 characters, "1.23457e+308".
-static inline std::size_t lay_out_six_digits(SixDigits six, char* out)
+// The magnitude's text: plain form for powers from -4 up to one below the
+// number of digits, exponent form for the others; trailing zeros after the
+// point are dropped, and the point with them. At most real_text_capacity - 1
+// characters, "1.23457e+308".
+static inline std::size_t lay_out_rounded_digits(RoundedDigits rounded, char* out)
 {
-    char digits[6];
-    for (std::uint32_t rest = six.digits, i = 6; i-- > 0; rest /= 10) digits[i] = static_cast<char>('0' + rest % 10);
-    std::size_t last = 6; // one past the last digit worth writing
+    constexpr auto count = static_cast<std::size_t>(real_text_digits);
+    char digits[count];
+    std::uint32_t rest = rounded.digits;
+    for (std::size_t i = count; i-- > 0; rest /= 10) digits[i] = static_cast<char>('0' + rest % 10);
+    std::size_t last = count; // one past the last digit worth writing
     while (last > 1 && digits[last - 1] == '0') --last;
 
-    int power = six.power;
+    int power = rounded.power;
     std::size_t length = 0;
-    if (power < -4 || power >= 6) {
+    if (power < -4 || power >= real_text_digits) {
         out[length++] = digits[0];
         if (last > 1) {
             out[length++] = '.';
