@@ -4,8 +4,10 @@
 #pragma once
 
 #include "console/platform/platform.h"
+#include "console/write/number_text.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace console {
@@ -14,8 +16,39 @@ inline constexpr std::size_t pending_capacity = 512;
 
 class OutputBuffer {
 public:
-    // A full buffer goes out first when more text arrives.
-    void append(std::string_view text);
+    // A full buffer goes out first when more text arrives. Inline for text
+    // that fits, the common case.
+    void append(std::string_view text)
+    {
+        if (text.size() <= room() && condition_ == WriteOutcome::written) {
+            std::memcpy(pending_ + length_, text.data(), text.size());
+            length_ += text.size();
+        } else {
+            append_in_pieces(text);
+        }
+    }
+    // A zero-terminated text, copied as its length is found: the texts
+    // between numbers are a byte or two.
+    void append_text(const char* text);
+    // The numbers' texts, made in place where they fit.
+    void append_integer(std::int32_t value)
+    {
+        if (room() >= integer_text_capacity && condition_ == WriteOutcome::written) {
+            length_ += format_integer(value, pending_ + length_);
+        } else {
+            char text[integer_text_capacity];
+            append_in_pieces({text, format_integer(value, text)});
+        }
+    }
+    void append_real(double value)
+    {
+        if (room() >= real_text_capacity && condition_ == WriteOutcome::written) {
+            length_ += format_real(value, pending_ + length_);
+        } else {
+            char text[real_text_capacity];
+            append_in_pieces({text, format_real(value, text)});
+        }
+    }
     // Inline: before every read there is mostly nothing to flush.
     void flush()
     {
@@ -31,6 +64,14 @@ public:
     ErrorCode error() const { return error_; }
 
 private:
+    // The length never passes the capacity; saying so spares the compiler
+    // a warning on the inline copy.
+    std::size_t room() const
+    {
+        if (length_ > pending_capacity) __builtin_unreachable();
+        return pending_capacity - length_;
+    }
+    void append_in_pieces(std::string_view text);
     void hand_over();
     void settle(WriteResult result);
 
