@@ -30,6 +30,8 @@ inline constexpr std::size_t integer_text_capacity = 11; // "-2147483648"
 // The exponent form is the longest: a sign, the digits, the point and "e+308".
 inline constexpr std::size_t real_text_capacity = real_text_digits + 7;
 
+// Writes all integer_text_capacity bytes of `out`; the text is the first
+// ones, as many as it returns.
 std::size_t format_integer(std::int32_t value, char* out);
 
 // real_text_digits significant digits, plain or exponent form by the size of

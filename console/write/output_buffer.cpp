@@ -19,7 +19,7 @@ void OutputBuffer::append_in_pieces(std::string_view text)
     }
 }
 
-void OutputBuffer::append_text(const char* text)
+void OutputBuffer::append_text_in_pieces(const char* text)
 {
     while (*text != '\0' && condition_ == WriteOutcome::written) {
         if (length_ == pending_capacity) flush();

@@ -27,9 +27,16 @@ public:
             append_in_pieces(text);
         }
     }
-    // A zero-terminated text, copied as its length is found: the texts
-    // between numbers are a byte or two.
-    void append_text(const char* text);
+    // A zero-terminated text, copied as its length is found; inline for the
+    // single byte between numbers.
+    void append_text(const char* text)
+    {
+        if (text[0] != '\0' && text[1] == '\0' && length_ < pending_capacity && condition_ == WriteOutcome::written) {
+            pending_[length_++] = text[0];
+        } else {
+            append_text_in_pieces(text);
+        }
+    }
     // The numbers' texts, made in place where they fit.
     void append_integer(std::int32_t value)
     {
@@ -72,6 +79,7 @@ private:
         return pending_capacity - length_;
     }
     void append_in_pieces(std::string_view text);
+    void append_text_in_pieces(const char* text);
     void hand_over();
     void settle(WriteResult result);
 

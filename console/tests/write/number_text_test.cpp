@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -62,6 +63,31 @@ TEST(FormatInteger, WritesPlainDecimal)
     EXPECT_EQ(integer_text(-30), "-30");
     EXPECT_EQ(integer_text(std::numeric_limits<std::int32_t>::max()), "2147483647");
     EXPECT_EQ(integer_text(std::numeric_limits<std::int32_t>::min()), "-2147483648");
+}
+
+// Each number of digits begins and ends somewhere, on either side of zero;
+// the reference is the C library's "%d".
+TEST(FormatInteger, WritesEveryNumberOfDigitsAsPercentDDoes)
+{
+    std::vector<std::int32_t> values{
+        0, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()};
+    for (std::int64_t ten = 1; ten <= 1000000000; ten *= 10) {
+        for (std::int64_t value : {ten - 1, ten, ten + 1, 2 * ten - 1, 5 * ten, 9 * ten + ten / 2}) {
+            if (value > std::numeric_limits<std::int32_t>::max()) continue;
+            values.push_back(static_cast<std::int32_t>(value));
+            values.push_back(static_cast<std::int32_t>(-value));
+        }
+    }
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        values.push_back(static_cast<std::int32_t>(state >> (state % 31)));
+    }
+    for (std::int32_t value : values) {
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%d", static_cast<int>(value));
+        EXPECT_EQ(integer_text(value), expected);
+    }
 }
 
 TEST(FormatReal, WritesSixSignificantDigitsInPlainOrExponentForm)
