@@ -105,28 +105,6 @@ std::size_t format_special(std::uint64_t bits, char* out)
 
 } // namespace
 
-std::size_t format_real(double value, char* out)
-{
-    // Decided on the bits alone: on 32-bit x86 any floating-point load of a
-    // signalling NaN would quiet it first. The builtin, unlike std::bit_cast,
-    // takes no reference to the argument, which would make a stack-protected
-    // build copy it through the x87 stack.
-    std::uint64_t bits = __builtin_bit_cast(std::uint64_t, value);
-    if ((bits & exponent_bits) == exponent_bits) return format_special(bits, out);
-    if ((bits & ~sign_bit) == 0) {
-        out[0] = '0'; // the sign of a zero is never shown
-        return 1;
-    }
-
-    double magnitude = std::bit_cast<double>(bits & ~sign_bit);
-    std::optional<LeadingDigits> fast = leading_digits_fast(magnitude);
-    RoundedDigits rounded = round_leading_digits(fast ? *fast : leading_digits_exact(magnitude));
-
-    std::size_t length = 0;
-    if ((bits & sign_bit) != 0) out[length++] = '-';
-    return length + lay_out_rounded_digits(rounded, out + length);
-}
-
 namespace {
 
 constexpr std::uint64_t low_half = 0xFFFFFFFFu;
@@ -287,7 +265,7 @@ constexpr PowerOfTen top_128_bits(BigNumber number, int binary_power)
 // 5^r * 2^r with r from 0 to 27.
 constexpr int table_step = 28;
 constexpr int table_first = -11; // 10^(28 * -11) = 10^-308
-constexpr auto powers_of_ten = [] {
+constexpr auto every_28th_power_of_ten = [] {
     std::array<PowerOfTen, 24> table{};
     for (std::size_t i = 0; i < table.size(); ++i) {
         int power = table_step * (table_first + static_cast<int>(i));
@@ -314,7 +292,7 @@ struct Product {
     std::uint64_t low;
 };
 
-Product multiply(std::uint64_t a, std::uint64_t b)
+constexpr Product multiply(std::uint64_t a, std::uint64_t b)
 {
     std::uint64_t low_low = (a & low_half) * (b & low_half);
     std::uint64_t low_high = (a & low_half) * (b >> 32);
@@ -324,16 +302,15 @@ Product multiply(std::uint64_t a, std::uint64_t b)
     return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32), (middle << 32) | (low_low & low_half)};
 }
 
-} // namespace
-
 // A table entry times 5^r, the 192-bit product cut to its top 128 bits. Both
 // cuts take less than one unit of the last place, and the second sees a
 // factor 5^r / 2^(bits dropped) below 2: the result lies less than 3 units
 // of its last place below the exact power.
-PowerOfTen power_of_ten(int power)
+constexpr PowerOfTen extend(int power)
 {
     int remainder = ((power % table_step) + table_step) % table_step;
-    const PowerOfTen& entry = powers_of_ten[static_cast<std::size_t>((power - remainder) / table_step - table_first)];
+    const PowerOfTen& entry =
+        every_28th_power_of_ten[static_cast<std::size_t>((power - remainder) / table_step - table_first)];
     if (remainder == 0) return entry;
     std::uint64_t five_to_the = powers_of_five[static_cast<std::size_t>(remainder)];
     Product low = multiply(entry.low, five_to_the);
@@ -348,6 +325,21 @@ PowerOfTen power_of_ten(int power)
             middle << shift | low.low >> (64 - shift),
             entry.binary_power + remainder + 64 - shift};
 }
+
+// Every power a double's digits need, made from the 24 above when the
+// library is compiled (15 KB), so that a number costs one look-up.
+constexpr int first_power = -290;
+constexpr auto powers_of_ten = [] {
+    std::array<PowerOfTen, 341 - first_power + 1> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = extend(first_power + static_cast<int>(i));
+    return table;
+}();
+
+PowerOfTen look_up_power_of_ten(int power) { return powers_of_ten[static_cast<std::size_t>(power - first_power)]; }
+
+} // namespace
+
+PowerOfTen power_of_ten(int power) { return look_up_power_of_ten(power); }
 
 namespace {
 
@@ -376,7 +368,11 @@ LeadingDigits cut_to_eighteen_digits(std::uint64_t whole_part, int power, bool w
 
 } // namespace
 
-std::optional<LeadingDigits> leading_digits_fast(double magnitude)
+namespace {
+
+// The fast path, with internal linkage so that format_real compiles it into
+// itself rather than calling an exported function through the symbol table.
+std::optional<LeadingDigits> digits_from_product(double magnitude)
 {
     // The digits are floor(V) for V = magnitude * 10^scale, which lies from
     // 10^17 up to 2 * 10^18 (below 2^61); the power of ten comes as P * 2^e,
@@ -390,7 +386,7 @@ std::optional<LeadingDigits> leading_digits_fast(double magnitude)
     Binary binary = decompose(magnitude);
     int power = first_power_estimate(binary.exponent + 52);
     int scale = leading_digit_count - 1 - power;
-    PowerOfTen ten = power_of_ten(scale);
+    PowerOfTen ten = look_up_power_of_ten(scale);
 
     // significand * P, 181 bits in three words, and the place of the point:
     // the product is from 2^179 up to 2^181 and V from 2^56 up to 2^61, so
@@ -417,6 +413,10 @@ std::optional<LeadingDigits> leading_digits_fast(double magnitude)
     }
     return cut_to_eighteen_digits(whole_part, power, whole);
 }
+
+} // namespace
+
+std::optional<LeadingDigits> leading_digits_fast(double magnitude) { return digits_from_product(magnitude); }
 
 LeadingDigits leading_digits_exact(double magnitude)
 {
@@ -448,6 +448,28 @@ LeadingDigits leading_digits_exact(double magnitude)
         }
     }
     return cut_to_eighteen_digits(number.low_64(), power, !dropped);
+}
+
+std::size_t format_real(double value, char* out)
+{
+    // Decided on the bits alone: on 32-bit x86 any floating-point load of a
+    // signalling NaN would quiet it first. The builtin, unlike std::bit_cast,
+    // takes no reference to the argument, which would make a stack-protected
+    // build copy it through the x87 stack.
+    std::uint64_t bits = __builtin_bit_cast(std::uint64_t, value);
+    if ((bits & exponent_bits) == exponent_bits) return format_special(bits, out);
+    if ((bits & ~sign_bit) == 0) {
+        out[0] = '0'; // the sign of a zero is never shown
+        return 1;
+    }
+
+    double magnitude = std::bit_cast<double>(bits & ~sign_bit);
+    std::optional<LeadingDigits> fast = digits_from_product(magnitude);
+    RoundedDigits rounded = round_leading_digits(fast ? *fast : leading_digits_exact(magnitude));
+
+    std::size_t length = 0;
+    if ((bits & sign_bit) != 0) out[length++] = '-';
+    return length + lay_out_rounded_digits(rounded, out + length);
 }
 
 } // namespace console

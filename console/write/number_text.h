@@ -60,7 +60,8 @@ struct PowerOfTen {
 };
 
 // 10^power, for a power from -290 to 341 (all the digits of a double need),
-// less than 3 units of the last place below the exact power.
+// less than 3 units of the last place below the exact power: every 28th
+// power rounded down, times a power of five, rounded down again.
 PowerOfTen power_of_ten(int power);
 
 // From the product of the significand with a 128-bit power of ten, in 64-bit

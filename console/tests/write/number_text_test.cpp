@@ -257,10 +257,9 @@ std::uint64_t bits_of(double value)
 TEST(LeadingDigits, AgreeWithTheExactExpansionAtPowersAndEnds)
 {
     std::vector<std::uint64_t> patterns;
-    auto with_neighbours = [&](std::uint64_t bits) {
-        if (bits > 1) patterns.push_back(bits - 1);
-        patterns.push_back(bits);
-        if (bits < 0x7FEFFFFFFFFFFFFF) patterns.push_back(bits + 1);
+    auto with_neighbours = [&](std::uint64_t bits) { // those that are finite and not zero
+        for (std::uint64_t near : {bits - 1, bits, bits + 1})
+            if (near != 0 && near < 0x7FF0000000000000) patterns.push_back(near);
     };
     for (int shift = 0; shift < 52; ++shift) with_neighbours(std::uint64_t{1} << shift);    // subnormal powers of two
     for (std::uint64_t biased = 1; biased < 0x7FF; ++biased) with_neighbours(biased << 52); // normal ones
