@@ -23,62 +23,6 @@ constexpr std::uint64_t hidden_bit = 0x0010000000000000u;
 
 namespace {
 
-// "00" to "99", two digits at a time, the first digit in the low byte.
-constexpr auto digit_pairs = [] {
-    std::array<std::uint16_t, 100> pairs{};
-    for (unsigned i = 0; i < 100; ++i) pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
-    return pairs;
-}();
-
-// 10^n for n from 1 to 9, and 0 in the place of 10^0, so that zero counts
-// as one digit.
-constexpr std::uint32_t powers_of_ten_from_0[] = {
-    0, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-
-} // namespace
-
-std::size_t format_integer(std::int32_t value, char* out)
-{
-    // Without a branch on the sign or the number of digits, which differ
-    // from number to number, nor a copy through memory that reads back what
-    // was just stored in pieces: all ten digits in two words, byte i of the
-    // text in bits 8i up, moved down over the leading zeros, then stored
-    // byte by byte (which compilers join into wider stores).
-    std::uint32_t sign = 0u - (static_cast<std::uint32_t>(value) >> 31); // all ones for a negative value
-    std::uint32_t magnitude = (static_cast<std::uint32_t>(value) ^ sign) - sign;
-    std::size_t negative = sign & 1;
-
-    // About log10(2) = 1233 / 4096 digits a bit, then one more from 10^that up.
-    unsigned estimate = static_cast<unsigned>(std::bit_width(magnitude | 1) * 1233) >> 12;
-    unsigned count = estimate + (magnitude >= powers_of_ten_from_0[estimate] ? 1 : 0);
-
-    std::uint32_t high = magnitude / 100000000; // digits 0 and 1 of the ten
-    std::uint32_t low = magnitude % 100000000;
-    std::uint32_t upper = low / 10000; // digits 2 to 5
-    std::uint32_t lower = low % 10000; // 6 to 9
-    std::uint64_t first = std::uint64_t{digit_pairs[high]} | std::uint64_t{digit_pairs[upper / 100]} << 16 |
-        std::uint64_t{digit_pairs[upper % 100]} << 32 | std::uint64_t{digit_pairs[lower / 100]} << 48;
-    std::uint64_t last = digit_pairs[lower % 100];
-
-    // Down by the leading zeros' bits: within two words for up to 7 of
-    // them, from the last word alone for 8 or 9 (numbers of 1 or 2 digits).
-    unsigned drop = 8 * (10 - count);
-    std::uint64_t near = first >> (drop & 63) | (last << 1 << (63 - (drop & 63)));
-    std::uint64_t far = last >> (drop & 63);
-    std::uint64_t only_last = 0 - std::uint64_t{drop >= 64 ? 1u : 0u};
-    std::uint64_t head = (far & only_last) | (near & ~only_last);
-    std::uint64_t tail = far & ~only_last;
-
-    out[0] = '-';
-    char* text = out + negative;
-    for (unsigned i = 0; i < 8; ++i) text[i] = static_cast<char>(head >> (8 * i));
-    text[8] = static_cast<char>(tail);
-    text[9] = static_cast<char>(tail >> 8);
-    return count + negative;
-}
-
-namespace {
-
 std::size_t copy_text(const char* text, char* out)
 {
     std::size_t length = std::strlen(text);

@@ -6,6 +6,8 @@
 // caller's buffer and return the length; nothing is zero-terminated.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -29,10 +31,6 @@ constexpr std::uint64_t ten_to_the(int power)
 inline constexpr std::size_t integer_text_capacity = 11; // "-2147483648"
 // The exponent form is the longest: a sign, the digits, the point and "e+308".
 inline constexpr std::size_t real_text_capacity = real_text_digits + 7;
-
-// Writes all integer_text_capacity bytes of `out`; the text is the first
-// ones, as many as it returns.
-std::size_t format_integer(std::int32_t value, char* out);
 
 // real_text_digits significant digits, plain or exponent form by the size of
 // the number, a three-digit exponent, and four texts for infinities and NaNs.
@@ -73,10 +71,72 @@ std::optional<LeadingDigits> leading_digits_fast(double magnitude);
 // In exact big-number arithmetic, for every finite magnitude above zero.
 LeadingDigits leading_digits_exact(double magnitude);
 
-// The last two steps are defined here for the tests to call one at a time,
-// each with internal linkage, so format_real still compiles them into
-// itself: built as position-independent code, the library would call an
-// exported function of its own through the symbol table instead.
+// The integer text and the last two steps of the real text are defined
+// here, each with internal linkage: the integer text so that it compiles
+// into the pending output's append, the steps so that the tests can call
+// them one at a time and format_real still compiles them into itself. Built
+// as position-independent code, the library would call an exported
+// function of its own through the symbol table instead.
+
+namespace integer_text {
+
+// "00" to "99", two digits at a time, the first digit in the low byte.
+inline constexpr auto digit_pairs = [] {
+    std::array<std::uint16_t, 100> pairs{};
+    for (unsigned i = 0; i < 100; ++i) pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
+    return pairs;
+}();
+
+// 10^n for n from 1 to 9, and 0 in the place of 10^0, so that zero counts
+// as one digit.
+inline constexpr std::uint32_t powers_of_ten_from_0[] = {
+    0, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+} // namespace integer_text
+
+// Writes all integer_text_capacity bytes of `out`; the text is the first
+// ones, as many as it returns.
+static inline std::size_t format_integer(std::int32_t value, char* out)
+{
+    using integer_text::digit_pairs;
+    using integer_text::powers_of_ten_from_0;
+    // Without a branch on the sign or the number of digits, which differ
+    // from number to number, nor a copy through memory that reads back what
+    // was just stored in pieces: all ten digits in two words, byte i of the
+    // text in bits 8i up, moved down over the leading zeros, then stored
+    // byte by byte (which compilers join into wider stores).
+    std::uint32_t sign = 0u - (static_cast<std::uint32_t>(value) >> 31); // all ones for a negative value
+    std::uint32_t magnitude = (static_cast<std::uint32_t>(value) ^ sign) - sign;
+    std::size_t negative = sign & 1;
+
+    // About log10(2) = 1233 / 4096 digits a bit, then one more from 10^that up.
+    unsigned estimate = static_cast<unsigned>(std::bit_width(magnitude | 1) * 1233) >> 12;
+    unsigned count = estimate + (magnitude >= powers_of_ten_from_0[estimate] ? 1 : 0);
+
+    std::uint32_t high = magnitude / 100000000; // digits 0 and 1 of the ten
+    std::uint32_t low = magnitude % 100000000;
+    std::uint32_t upper = low / 10000; // digits 2 to 5
+    std::uint32_t lower = low % 10000; // 6 to 9
+    std::uint64_t first = std::uint64_t{digit_pairs[high]} | std::uint64_t{digit_pairs[upper / 100]} << 16 |
+        std::uint64_t{digit_pairs[upper % 100]} << 32 | std::uint64_t{digit_pairs[lower / 100]} << 48;
+    std::uint64_t last = digit_pairs[lower % 100];
+
+    // Down by the leading zeros' bits: within two words for up to 7 of
+    // them, from the last word alone for 8 or 9 (numbers of 1 or 2 digits).
+    unsigned drop = 8 * (10 - count);
+    std::uint64_t near = first >> (drop & 63) | (last << 1 << (63 - (drop & 63)));
+    std::uint64_t far = last >> (drop & 63);
+    std::uint64_t only_last = 0 - std::uint64_t{drop >= 64 ? 1u : 0u};
+    std::uint64_t head = (far & only_last) | (near & ~only_last);
+    std::uint64_t tail = far & ~only_last;
+
+    out[0] = '-';
+    char* text = out + negative;
+    for (unsigned i = 0; i < 8; ++i) text[i] = static_cast<char>(head >> (8 * i));
+    text[8] = static_cast<char>(tail);
+    text[9] = static_cast<char>(tail >> 8);
+    return count + negative;
+}
 
 // The real text's digits, real_text_digits of them, and the power of ten of
 // the first.
