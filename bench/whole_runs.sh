@@ -3,7 +3,8 @@
 # Whole runs of the optimised programs against their references, each
 # pair run alternately (A B A B) in one go; prints the medians and ratios
 # that BENCHMARKS.md quotes. Takes a few minutes.
-# Usage: bash bench/whole_runs.sh [GXX_BUILD CLANG_BUILD]
+# Usage: [ROWS=REGEX] bash bench/whole_runs.sh [GXX_BUILD CLANG_BUILD]
+# ROWS, when set, runs only the rows whose title it matches (bash regex).
 # The two build folders hold other builds of the programs to measure (an
 # older checkout's, say); by default the programs are built here, as the
 # release preset builds them, with g++ and with clang++. The references, and
@@ -66,6 +67,7 @@ awk -v count=2000000 '
   }' >"$work/reals"
 
 row() {
+  [[ -z ${ROWS:-} || $1 =~ $ROWS ]] || return 0
   echo "== $1"
   shift
   "$compare" "$@"
@@ -96,3 +98,25 @@ for kind in integer real; do
 done
 row "a tiny run (mulvar on 12 34), against an empty dynamically linked C program" \
   301 $bin/mulvar/mulvar "$work/tiny" $references/empty_reference "$work/tiny"
+
+# Each stream and braxen against its floor: a C program making exactly the
+# layer's read and write calls and nothing else (floor_reference.c), and
+# the tiny run against an empty program linked as the programs are.
+for kind in integer real; do
+  [ -x $bin/bench/${kind}_stream ] || continue
+  row "the $kind stream through the layer, CPU, against its system-call floor" \
+    11 $bin/bench/${kind}_stream "$work/${kind}s" $references/stream_floor "$work/${kind}s"
+done
+row "braxen, 100 MB (1,000,000 repetitions), against its system-call floor" \
+  7 $bin/braxen/braxen "$work/repetitions" $references/braxen_floor "$work/repetitions"
+row "a tiny run (mulvar on 12 34), against an empty C program linked as the programs are (static-pie)" \
+  301 $bin/mulvar/mulvar "$work/tiny" $references/empty_program "$work/tiny"
+
+# Streams of numbers written (write_streams.cpp times its four ways in turn
+# in one process), to /dev/null and to a file.
+if [[ -z ${ROWS:-} || "write streams" =~ $ROWS ]] && [ -x $bin/bench/write_streams ]; then
+  echo "== write streams, output to /dev/null"
+  $bin/bench/write_streams 15 >/dev/null
+  echo "== write streams, output to a file"
+  $bin/bench/write_streams 15 >"$work/written"
+fi

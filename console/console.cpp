@@ -7,7 +7,6 @@
 
 #include "console/layer.h"
 #include "console/platform/platform.h"
-#include "console/write/number_text.h"
 
 #include <cstdlib>
 #include <type_traits>
@@ -45,20 +44,12 @@ ReadStatus read_real(double& value) noexcept { return used().read_real(value); }
 
 void write_text(const char* text) noexcept
 {
-    if (text != nullptr) used().write(text);
+    if (text != nullptr) used().write_text(text);
 }
 
-void write_integer(std::int32_t value) noexcept
-{
-    char text[integer_text_capacity];
-    used().write({text, format_integer(value, text)});
-}
+void write_integer(std::int32_t value) noexcept { used().write_integer(value); }
 
-void write_real(double value) noexcept
-{
-    char text[real_text_capacity];
-    used().write({text, format_real(value, text)});
-}
+void write_real(double value) noexcept { used().write_real(value); }
 
 void end_line() noexcept { used().end_line(); }
 

@@ -32,6 +32,18 @@ public:
     {
         if (!finished_) output_.append(text);
     }
+    void write_text(const char* text)
+    {
+        if (!finished_) output_.append_text(text);
+    }
+    void write_integer(std::int32_t value)
+    {
+        if (!finished_) output_.append_integer(value);
+    }
+    void write_real(double value)
+    {
+        if (!finished_) output_.append_real(value);
+    }
     void end_line()
     {
         if (finished_) return;

@@ -12,8 +12,9 @@
 // hand-overs give, one byte h each, by h % 4: 0 taken, 1 h / 4 bytes taken
 // then a failure, 2 h / 4 bytes taken then the reader gone, 3 nothing taken
 // and no cause named; after the last, every hand-over is taken. The rest is
-// a script of operations, each a byte o and what follows it, by o % 8: 0-2
-// writes the next o / 8 bytes as text, 3 the next byte 32 * (o / 8) times;
+// a script of operations, each a byte o and what follows it, by o % 8: 0-1
+// writes the next o / 8 bytes as text, 2 the same up to its first zero byte
+// as a zero-terminated text, 3 the next byte 32 * (o / 8) times;
 // 4 writes the whole number in the next 4 bytes, 5 the real number in the
 // next 8; 6 ends a line; 7 reads a number from an input that has none.
 #include "console/layer.h"
@@ -146,13 +147,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t rest = script_size - at;
         switch (op % 8) {
         case 0:
-        case 1:
-        case 2: {
+        case 1: {
             std::size_t length = std::min<std::size_t>(op / 8, rest);
             std::string_view text(reinterpret_cast<const char*>(script + at), length);
             at += length;
             layer.write(text);
             model.append(text);
+            break;
+        }
+        case 2: {
+            // A zero-terminated text: up to its first zero byte.
+            std::size_t length = std::min<std::size_t>(op / 8, rest);
+            std::string text(reinterpret_cast<const char*>(script + at), length);
+            at += length;
+            layer.write_text(text.c_str());
+            model.append(std::string_view(text.c_str()));
             break;
         }
         case 3: {
@@ -168,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             at += std::min<std::size_t>(4, rest);
             char text[console::integer_text_capacity];
             std::string_view written(text, console::format_integer(value, text));
-            layer.write(written);
+            layer.write_integer(value);
             model.append(written);
             break;
         }
@@ -178,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             at += std::min<std::size_t>(8, rest);
             char text[console::real_text_capacity];
             std::string_view written(text, console::format_real(std::bit_cast<double>(bits), text));
-            layer.write(written);
+            layer.write_real(std::bit_cast<double>(bits));
             model.append(written);
             break;
         }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace console {
 
@@ -32,10 +33,19 @@ struct WriteResult {
 // ends leave so on every platform, and on Windows standard error's too.
 inline std::size_t expand_line_ends(const char* bytes, std::size_t count, char* out)
 {
+    // By the runs between line ends: most text has one at most, at its end.
     std::size_t length = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (bytes[i] == '\n') out[length++] = '\r';
-        out[length++] = bytes[i];
+    const char* end = bytes + count;
+    while (bytes != end) {
+        const char* line_end =
+            static_cast<const char*>(std::memchr(bytes, '\n', static_cast<std::size_t>(end - bytes)));
+        const char* run_end = line_end != nullptr ? line_end : end;
+        std::memcpy(out + length, bytes, static_cast<std::size_t>(run_end - bytes));
+        length += static_cast<std::size_t>(run_end - bytes);
+        if (line_end == nullptr) break;
+        out[length++] = '\r';
+        out[length++] = '\n';
+        bytes = line_end + 1;
     }
     return length;
 }

@@ -54,8 +54,12 @@ inline LongDigitRun long_digit_run(const unsigned char* bytes)
     static constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
     DigitRun high = digit_run(bytes);
     DigitRun low = digit_run(bytes + 8);
-    if (high.count < 8) low = {0, 0};
-    return {high.count + low.count, high.value * powers_of_ten[low.count] + low.value};
+    // The second eight count only behind eight digits: a mask rather than a
+    // branch, which numbers of 1 to 10 digits would mispredict often.
+    std::uint32_t behind_eight = 0u - static_cast<std::uint32_t>(high.count >> 3);
+    auto low_count = static_cast<int>(static_cast<std::uint32_t>(low.count) & behind_eight);
+    std::uint64_t low_value = low.value & behind_eight;
+    return {high.count + low_count, high.value * powers_of_ten[low_count] + low_value};
 }
 
 } // namespace console

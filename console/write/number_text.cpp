@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The integer text; then the real text: infinities, NaNs and zeros by their
-// bits, and for any other magnitude its first 18 digits by either path,
-// which the header's two steps round and lay out.
+// bits, and for any other magnitude its first 18 digits, from a product with
+// a power of ten where that decides them and in exact big-number arithmetic
+// where it does not, which the header's two steps round and lay out. Only
+// integer arithmetic makes the digits, so every processor writes the same.
 #include "number_text.h"
 
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cstring>
 
 namespace console {
@@ -19,11 +20,6 @@ constexpr std::uint64_t fraction_bits = 0x000FFFFFFFFFFFFFu;
 constexpr std::uint64_t hidden_bit = 0x0010000000000000u;
 
 } // namespace
-
-std::size_t format_integer(std::int32_t value, char* out)
-{
-    return static_cast<std::size_t>(std::to_chars(out, out + integer_text_capacity, value).ptr - out);
-}
 
 namespace {
 
@@ -53,6 +49,351 @@ std::size_t format_special(std::uint64_t bits, char* out)
 
 } // namespace
 
+namespace {
+
+constexpr std::uint64_t low_half = 0xFFFFFFFFu;
+
+// A finite magnitude above zero as significand * 2^exponent, the significand
+// from 2^52 up to 2^53 - 1 (a subnormal's moved up, its exponent down).
+struct Binary {
+    std::uint64_t significand;
+    int exponent;
+};
+
+Binary decompose(double magnitude)
+{
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
+    auto biased = static_cast<int>(bits >> 52);
+    std::uint64_t fraction = bits & fraction_bits;
+    if (biased != 0) return {fraction | hidden_bit, biased - 1075};
+    int shift = std::countl_zero(fraction) - 11;
+    return {fraction << shift, -1074 - shift};
+}
+
+// The power of ten of the first digit of a magnitude from 2^binary_power up
+// to 2^(binary_power + 1): floor(binary_power * log10(2)), or one more.
+// 78913 / 2^18 is log10(2) closely enough for every binary power a double
+// has (the tests try each).
+int first_power_estimate(int binary_power) { return (binary_power * 78913) >> 18; }
+
+// 5^0 to 5^27, the powers of five that fit in 64 bits.
+constexpr auto powers_of_five = [] {
+    std::array<std::uint64_t, 28> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : powers) {
+        entry = power;
+        power *= 5;
+    }
+    return powers;
+}();
+
+// A whole number of up to 36 32-bit words, least significant first: enough
+// for a significand times any power of five a double's digits need (at most
+// 2^53 * 5^341, 845 bits) and for 2^1052, from which the smallest power of
+// ten of the table below is divided. Only what the digits need is here.
+class BigNumber {
+public:
+    constexpr explicit BigNumber(std::uint64_t value)
+    {
+        words_[0] = static_cast<std::uint32_t>(value & low_half);
+        words_[1] = static_cast<std::uint32_t>(value >> 32);
+        size_ = words_[1] != 0 ? 2 : words_[0] != 0 ? 1 : 0;
+    }
+
+    constexpr void multiply(std::uint32_t factor)
+    {
+        std::uint64_t carry = 0;
+        for (std::size_t i = 0; i < size_; ++i) {
+            std::uint64_t product = std::uint64_t{words_[i]} * factor + carry;
+            words_[i] = static_cast<std::uint32_t>(product & low_half);
+            carry = product >> 32;
+        }
+        if (carry != 0) words_[size_++] = static_cast<std::uint32_t>(carry);
+    }
+    // Times 5^power.
+    constexpr void multiply_by_power_of_five(int power)
+    {
+        for (; power >= 13; power -= 13) multiply(1220703125u); // 5^13, the largest below 2^32
+        multiply(static_cast<std::uint32_t>(powers_of_five[static_cast<std::size_t>(power)]));
+    }
+    // Divided by `divisor`, rounded down; whether anything was left over.
+    constexpr bool divide(std::uint32_t divisor)
+    {
+        std::uint64_t remainder = 0;
+        for (std::size_t i = size_; i-- > 0;) {
+            std::uint64_t dividend = remainder << 32 | words_[i];
+            words_[i] = static_cast<std::uint32_t>(dividend / divisor);
+            remainder = dividend % divisor;
+        }
+        trim();
+        return remainder != 0;
+    }
+    constexpr bool divide_by_power_of_five(int power)
+    {
+        bool left_over = false;
+        for (; power >= 13; power -= 13) left_over |= divide(1220703125u);
+        left_over |= divide(static_cast<std::uint32_t>(powers_of_five[static_cast<std::size_t>(power)]));
+        return left_over;
+    }
+    constexpr void shift_left(int places)
+    {
+        auto words = static_cast<std::size_t>(places / 32);
+        int bits = places % 32;
+        if (size_ == 0) return;
+        words_[size_ + words] = 0;
+        for (std::size_t i = size_ + words; i-- > words;) {
+            std::uint32_t upper = bits != 0 ? words_[i - words] >> (32 - bits) : 0;
+            words_[i + 1] |= upper;
+            words_[i] = words_[i - words] << bits;
+        }
+        for (std::size_t i = 0; i < words; ++i) words_[i] = 0;
+        size_ += words + 1;
+        trim();
+    }
+    // Shifted right, rounded down; whether a bit that was not zero fell off.
+    constexpr bool shift_right(int places)
+    {
+        auto words = static_cast<std::size_t>(places / 32);
+        int bits = places % 32;
+        bool fell_off = false;
+        for (std::size_t i = 0; i < words && i < size_; ++i) fell_off |= words_[i] != 0;
+        if (words >= size_) {
+            size_ = 0;
+            return fell_off;
+        }
+        if (bits != 0) fell_off |= (words_[words] & ((1u << bits) - 1)) != 0;
+        for (std::size_t i = words; i < size_; ++i) {
+            std::uint32_t upper = bits != 0 && i + 1 < size_ ? words_[i + 1] << (32 - bits) : 0;
+            words_[i - words] = (words_[i] >> bits) | upper;
+        }
+        size_ -= words;
+        trim();
+        return fell_off;
+    }
+
+    constexpr int bit_length() const
+    {
+        return size_ == 0 ? 0 : static_cast<int>(32 * size_) - std::countl_zero(words_[size_ - 1]);
+    }
+    // The lowest 64 bits.
+    constexpr std::uint64_t low_64() const
+    {
+        return (size_ > 1 ? std::uint64_t{words_[1]} << 32 : 0) | (size_ > 0 ? words_[0] : 0u);
+    }
+
+private:
+    constexpr void trim()
+    {
+        while (size_ > 0 && words_[size_ - 1] == 0) --size_;
+    }
+
+    std::array<std::uint32_t, 37> words_{}; // one spare for a shift's carry
+    std::size_t size_ = 0;
+};
+
+constexpr PowerOfTen top_128_bits(BigNumber number, int binary_power)
+{
+    int shift = number.bit_length() - 128;
+    if (shift >= 0) {
+        number.shift_right(shift);
+    } else {
+        number.shift_left(-shift);
+    }
+    BigNumber high = number;
+    high.shift_right(64);
+    return {high.low_64(), number.low_64(), binary_power + shift};
+}
+
+// Every 28th power of ten from 10^-308 to 10^336, each rounded down, so that
+// 10^s for any s a double needs (from -290 to 341) is one of them times
+// 5^r * 2^r with r from 0 to 27.
+constexpr int table_step = 28;
+constexpr int table_first = -11; // 10^(28 * -11) = 10^-308
+constexpr auto every_28th_power_of_ten = [] {
+    std::array<PowerOfTen, 24> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        int power = table_step * (table_first + static_cast<int>(i));
+        if (power >= 0) {
+            BigNumber five_to_the(1);
+            five_to_the.multiply_by_power_of_five(power);
+            table[i] = top_128_bits(five_to_the, power);
+        } else {
+            // 2^place / 5^-power keeps at least 128 bits, as 5 < 2^3.
+            int place = 128 + 3 * -power;
+            BigNumber quotient(1);
+            quotient.shift_left(place);
+            quotient.divide_by_power_of_five(-power);
+            table[i] = top_128_bits(quotient, power - place);
+        }
+    }
+    return table;
+}();
+
+// The 128-bit product of two 64-bit numbers, from 32-bit halves so that
+// every processor computes it the same way.
+struct Product {
+    std::uint64_t high;
+    std::uint64_t low;
+};
+
+constexpr Product multiply(std::uint64_t a, std::uint64_t b)
+{
+    std::uint64_t low_low = (a & low_half) * (b & low_half);
+    std::uint64_t low_high = (a & low_half) * (b >> 32);
+    std::uint64_t high_low = (a >> 32) * (b & low_half);
+    std::uint64_t high_high = (a >> 32) * (b >> 32);
+    std::uint64_t middle = (low_low >> 32) + (low_high & low_half) + (high_low & low_half);
+    return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32), (middle << 32) | (low_low & low_half)};
+}
+
+// A table entry times 5^r, the 192-bit product cut to its top 128 bits. Both
+// cuts take less than one unit of the last place, and the second sees a
+// factor 5^r / 2^(bits dropped) below 2: the result lies less than 3 units
+// of its last place below the exact power.
+constexpr PowerOfTen extend(int power)
+{
+    int remainder = ((power % table_step) + table_step) % table_step;
+    const PowerOfTen& entry =
+        every_28th_power_of_ten[static_cast<std::size_t>((power - remainder) / table_step - table_first)];
+    if (remainder == 0) return entry;
+    std::uint64_t five_to_the = powers_of_five[static_cast<std::size_t>(remainder)];
+    Product low = multiply(entry.low, five_to_the);
+    Product high = multiply(entry.high, five_to_the);
+    std::uint64_t middle = high.low + low.high;
+    std::uint64_t top = high.high + (middle < low.high ? 1 : 0);
+    // top is at least 2 (the entry is at least 2^127, 5^r at least 5), so
+    // the shift is from 0 to 62 places.
+    int shift = std::countl_zero(top);
+    if (shift == 0) return {top, middle, entry.binary_power + remainder + 64};
+    return {top << shift | middle >> (64 - shift),
+            middle << shift | low.low >> (64 - shift),
+            entry.binary_power + remainder + 64 - shift};
+}
+
+// Every power a double's digits need, made from the 24 above when the
+// library is compiled (15 KB), so that a number costs one look-up.
+constexpr int first_power = -290;
+constexpr auto powers_of_ten = [] {
+    std::array<PowerOfTen, 341 - first_power + 1> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = extend(first_power + static_cast<int>(i));
+    return table;
+}();
+
+PowerOfTen look_up_power_of_ten(int power) { return powers_of_ten[static_cast<std::size_t>(power - first_power)]; }
+
+} // namespace
+
+PowerOfTen power_of_ten(int power) { return look_up_power_of_ten(power); }
+
+namespace {
+
+// Whether magnitude * 10^scale is a whole number, for the magnitude
+// significand * 2^exponent.
+bool is_whole(Binary binary, int scale)
+{
+    // = significand * 5^scale * 2^(exponent + scale): 5^scale is odd.
+    int twos = std::countr_zero(binary.significand);
+    if (scale >= 0) return binary.exponent + scale + twos >= 0;
+    // = significand * 2^(exponent - t) / 5^t: the significand, below 2^53,
+    // holds 5^t only for t up to 22.
+    int t = -scale;
+    if (binary.exponent - t + twos < 0 || t > 22) return false;
+    return binary.significand % powers_of_five[static_cast<std::size_t>(t)] == 0;
+}
+
+// 18 digits from the whole number floor(magnitude * 10^(17 - power)), which
+// is from 10^17 up to 2 * 10^18, and whether that product was whole.
+LeadingDigits cut_to_eighteen_digits(std::uint64_t whole_part, int power, bool whole)
+{
+    constexpr std::uint64_t ten_to_the_18 = ten_to_the(leading_digit_count);
+    if (whole_part < ten_to_the_18) return {whole_part, power, !whole};
+    return {whole_part / 10, power + 1, !whole || whole_part % 10 != 0};
+}
+
+} // namespace
+
+namespace {
+
+// The fast path, with internal linkage so that format_real compiles it into
+// itself rather than calling an exported function through the symbol table.
+std::optional<LeadingDigits> digits_from_product(double magnitude)
+{
+    // The digits are floor(V) for V = magnitude * 10^scale, which lies from
+    // 10^17 up to 2 * 10^18 (below 2^61); the power of ten comes as P * 2^e,
+    // P of 128 bits less than 3 units below it, so the product
+    // significand * P * 2^(exponent + e) is less than 3 * 2^-127 * V, below
+    // 2^-64, under V. Its whole part is floor(V) unless its fraction lies
+    // that close below 1: then V may be whole or have crossed into the next
+    // whole number. Which of these holds when V is whole is known from the
+    // bits, so only a fraction from 1 - 2^-64 up, with V not whole, is left
+    // undecided here.
+    Binary binary = decompose(magnitude);
+    int power = first_power_estimate(binary.exponent + 52);
+    int scale = leading_digit_count - 1 - power;
+    PowerOfTen ten = look_up_power_of_ten(scale);
+
+    // significand * P, 181 bits in three words, and the place of the point:
+    // the product is from 2^179 up to 2^181 and V from 2^56 up to 2^61, so
+    // the point lies 119 to 124 bits up, always inside the middle word.
+    Product low = multiply(binary.significand, ten.low);
+    Product high = multiply(binary.significand, ten.high);
+    std::uint64_t middle = low.high + high.low;
+    std::uint64_t top = high.high + (middle < low.high ? 1 : 0);
+    int point = -(binary.exponent + ten.binary_power);
+    int above = 128 - point; // bits of the middle word above the point
+
+    std::uint64_t whole_part = top << above | middle >> (64 - above);
+    // The first 64 bits of the fraction.
+    std::uint64_t fraction_top = middle << above | low.low >> (64 - above);
+
+    bool whole = is_whole(binary, scale);
+    if (whole) {
+        // V is whole and less than 2^-64 above the product, so the product
+        // is V or its fraction is above 1 - 2^-64: then V is the next whole
+        // number.
+        if (fraction_top != 0) ++whole_part;
+    } else if (fraction_top == ~std::uint64_t{0}) {
+        return std::nullopt;
+    }
+    return cut_to_eighteen_digits(whole_part, power, whole);
+}
+
+} // namespace
+
+std::optional<LeadingDigits> leading_digits_fast(double magnitude) { return digits_from_product(magnitude); }
+
+LeadingDigits leading_digits_exact(double magnitude)
+{
+    // floor(significand * 2^exponent * 10^scale), in whole numbers: times
+    // 5^scale and 2^(exponent + scale) for a scale from 0 up, otherwise
+    // times 2^(exponent + scale) and divided by 5^-scale. Each step that
+    // drops a remainder tells that V was not whole.
+    Binary binary = decompose(magnitude);
+    int power = first_power_estimate(binary.exponent + 52);
+    int scale = leading_digit_count - 1 - power;
+    BigNumber number(binary.significand);
+    bool dropped = false;
+    int twos = binary.exponent + scale;
+    if (scale >= 0) {
+        number.multiply_by_power_of_five(scale);
+        if (twos >= 0) {
+            number.shift_left(twos);
+        } else {
+            dropped = number.shift_right(-twos);
+        }
+    } else {
+        // Divided last, so that no bit is lost before the division.
+        if (twos >= 0) {
+            number.shift_left(twos);
+            dropped = number.divide_by_power_of_five(-scale);
+        } else {
+            dropped = number.divide_by_power_of_five(-scale);
+            dropped |= number.shift_right(-twos);
+        }
+    }
+    return cut_to_eighteen_digits(number.low_64(), power, !dropped);
+}
+
 std::size_t format_real(double value, char* out)
 {
     // Decided on the bits alone: on 32-bit x86 any floating-point load of a
@@ -67,99 +408,12 @@ std::size_t format_real(double value, char* out)
     }
 
     double magnitude = std::bit_cast<double>(bits & ~sign_bit);
-    std::optional<LeadingDigits> fast = leading_digits_fast(magnitude);
-    SixDigits six = round_to_six_digits(fast ? *fast : leading_digits_exact(magnitude));
+    std::optional<LeadingDigits> fast = digits_from_product(magnitude);
+    RoundedDigits rounded = round_leading_digits(fast ? *fast : leading_digits_exact(magnitude));
 
     std::size_t length = 0;
     if ((bits & sign_bit) != 0) out[length++] = '-';
-    return length + lay_out_six_digits(six, out + length);
-}
-
-namespace {
-
-// Enough for every significant digit of any double's exact expansion, so the
-// conversion below never rounds.
-constexpr int exact_precision = 767;
-
-// 5^0 to 5^27, the powers of five that fit in 64 bits.
-constexpr auto powers_of_five = [] {
-    std::array<std::uint64_t, 28> powers{};
-    std::uint64_t power = 1;
-    for (std::uint64_t& entry : powers) {
-        entry = power;
-        power *= 5;
-    }
-    return powers;
-}();
-
-// The 128-bit product of two 64-bit numbers, from 32-bit halves so that
-// every processor computes it the same way.
-struct Product {
-    std::uint64_t high;
-    std::uint64_t low;
-};
-
-Product multiply(std::uint64_t a, std::uint64_t b)
-{
-    constexpr std::uint64_t half = 0xFFFFFFFFu;
-    std::uint64_t low_low = (a & half) * (b & half);
-    std::uint64_t low_high = (a & half) * (b >> 32);
-    std::uint64_t high_low = (a >> 32) * (b & half);
-    std::uint64_t high_high = (a >> 32) * (b >> 32);
-    std::uint64_t middle = (low_low >> 32) + (low_high & half) + (high_low & half);
-    return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32), (middle << 32) | (low_low & half)};
-}
-
-// The product shifted right by 1 to 63 places, when what is left fits in
-// 64 bits.
-std::uint64_t shift_right(Product product, int places)
-{
-    return (product.high << (64 - places)) | (product.low >> places);
-}
-
-} // namespace
-
-std::optional<LeadingDigits> leading_digits_fast(double magnitude)
-{
-    // magnitude = significand * 2^(binary_power - 52), with 2^binary_power <= magnitude < 2^(binary_power + 1).
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
-    int binary_power = static_cast<int>(bits >> 52 & 0x7FF) - 1023;
-    std::uint64_t significand = (bits & fraction_bits) | hidden_bit;
-
-    // The power of ten of the first digit is floor(binary_power * log10(2))
-    // or one more; 78913 / 2^18 is log10(2) closely enough for every binary
-    // power a double has. Subnormals and most other magnitudes lie outside
-    // the powers of five at hand.
-    int power = (binary_power * 78913) >> 18;
-    int scale = 17 - power; // digits = floor(magnitude * 10^scale)
-    if (scale < 0 || scale >= static_cast<int>(powers_of_five.size())) return std::nullopt;
-
-    // magnitude * 10^scale = significand * 5^scale * 2^(binary_power - 52 + scale),
-    // so the whole part is the product shifted, exactly. Over this range the
-    // shift runs from 58 places right to 7 places left, and a left shift
-    // only ever moves a product below 2^64.
-    Product product = multiply(significand, powers_of_five[static_cast<std::size_t>(scale)]);
-    int shift = binary_power - 52 + scale;
-    std::uint64_t digits = shift >= 0 ? product.low << shift : shift_right(product, -shift);
-    if (digits >= 10 * ten_to_the_17) {
-        digits /= 10; // floor(floor(x) / 10) is floor(x / 10)
-        ++power;
-    }
-    return LeadingDigits{digits, power};
-}
-
-LeadingDigits leading_digits_exact(double magnitude)
-{
-    // The exact decimal expansion, as "d.ddd...e+XX".
-    char exact[exact_precision + 16];
-    char* end =
-        std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::scientific, exact_precision).ptr;
-    char* mark = static_cast<char*>(std::memchr(exact, 'e', static_cast<std::size_t>(end - exact)));
-    LeadingDigits leading{static_cast<std::uint64_t>(exact[0] - '0'), 0};
-    for (const char* digit = exact + 2; digit < exact + 19; ++digit)
-        leading.digits = leading.digits * 10 + static_cast<std::uint64_t>(*digit - '0');
-    std::from_chars(mark[1] == '+' ? mark + 2 : mark + 1, end, leading.power);
-    return leading;
+    return length + lay_out_rounded_digits(rounded, out + length);
 }
 
 } // namespace console

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "console/platform/platform.h"
+#include "console/write/number_text.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace console {
@@ -14,8 +16,46 @@ inline constexpr std::size_t pending_capacity = 512;
 
 class OutputBuffer {
 public:
-    // A full buffer goes out first when more text arrives.
-    void append(std::string_view text);
+    // A full buffer goes out first when more text arrives. Inline for text
+    // that fits, the common case.
+    void append(std::string_view text)
+    {
+        if (text.size() <= room() && condition_ == WriteOutcome::written) {
+            std::memcpy(pending_ + length_, text.data(), text.size());
+            length_ += text.size();
+        } else {
+            append_in_pieces(text);
+        }
+    }
+    // A zero-terminated text, copied as its length is found; inline for the
+    // single byte between numbers.
+    void append_text(const char* text)
+    {
+        if (text[0] != '\0' && text[1] == '\0' && length_ < pending_capacity && condition_ == WriteOutcome::written) {
+            pending_[length_++] = text[0];
+        } else {
+            append_text_in_pieces(text);
+        }
+    }
+    // The numbers' texts, made in place where they fit.
+    void append_integer(std::int32_t value)
+    {
+        if (room() >= integer_text_capacity && condition_ == WriteOutcome::written) {
+            length_ += format_integer(value, pending_ + length_);
+        } else {
+            char text[integer_text_capacity];
+            append_in_pieces({text, format_integer(value, text)});
+        }
+    }
+    void append_real(double value)
+    {
+        if (room() >= real_text_capacity && condition_ == WriteOutcome::written) {
+            length_ += format_real(value, pending_ + length_);
+        } else {
+            char text[real_text_capacity];
+            append_in_pieces({text, format_real(value, text)});
+        }
+    }
     // Inline: before every read there is mostly nothing to flush.
     void flush()
     {
@@ -31,6 +71,11 @@ public:
     ErrorCode error() const { return error_; }
 
 private:
+    // No room at all, rather than room wrapped round beyond the buffer,
+    // should the length ever pass the capacity (two threads at once, say).
+    std::size_t room() const { return length_ < pending_capacity ? pending_capacity - length_ : 0; }
+    void append_in_pieces(std::string_view text);
+    void append_text_in_pieces(const char* text);
     void hand_over();
     void settle(WriteResult result);
 

@@ -40,6 +40,36 @@ TEST(ExpandLineEnds, WritesEveryLfAsCrLf)
     EXPECT_EQ(std::string(out, expand_line_ends(text.data(), text.size(), out)), "a\r\nb\r\r\n\r\n");
 }
 
+// The runs between line ends: none, at either end, next to each other, and
+// a whole buffer of them.
+TEST(ExpandLineEnds, CopiesTheRunsBetweenLineEnds)
+{
+    const struct {
+        std::string text;
+        std::string expanded;
+    } cases[] = {
+        // text                 expanded
+        {"", ""},
+        {"no line end", "no line end"},
+        {"\n", "\r\n"},
+        {"\nfirst", "\r\nfirst"},
+        {"last\n", "last\r\n"},
+        {"a\n\n\nb", "a\r\n\r\n\r\nb"},
+        {std::string(3, '\0') + "\n", std::string(3, '\0') + "\r\n"},
+        {std::string(pending_capacity, '\n'),
+         [] {
+             std::string all;
+             for (std::size_t i = 0; i < pending_capacity; ++i) all += "\r\n";
+             return all;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<char> out(2 * c.text.size() + 1);
+        EXPECT_EQ(std::string(out.data(), expand_line_ends(c.text.data(), c.text.size(), out.data())), c.expanded);
+    }
+}
+
 TEST(OutputBuffer, HoldsTextUntilFlushed)
 {
     RecordingWriter writer;
@@ -66,6 +96,45 @@ TEST(OutputBuffer, SendsAFullBufferWhenMoreTextArrives)
     EXPECT_EQ(writer.writes[2].size(), 1024u);
     output.flush();
     EXPECT_EQ(writer.writes.back(), "\r\n\r\n\r\n\r\n\r\n\r\n");
+}
+
+// A zero-terminated text and the numbers' texts, which take their own ways
+// in, flush at the same byte as any other text: when the buffer is full and
+// one more byte arrives.
+TEST(OutputBuffer, ZeroTerminatedTextAndNumbersFillTheBufferToTheLastByte)
+{
+    for (std::size_t before = pending_capacity - 14; before <= pending_capacity; ++before) {
+        SCOPED_TRACE(before);
+        RecordingWriter writer;
+        OutputBuffer output;
+        output.append(std::string(before, '.'));
+        output.append_integer(-2147483648);
+        output.append_text(" ");
+        output.append_real(-1.23456789e-100);
+        output.append_text("");
+        output.append_text("ab");
+        output.append_integer(7);
+        output.flush();
+        std::string all;
+        for (const std::string& write : writer.writes) {
+            EXPECT_LE(write.size(), pending_capacity);
+            all += write;
+        }
+        EXPECT_EQ(all, std::string(before, '.') + "-2147483648 -1.23457e-100ab7");
+        ASSERT_EQ(writer.writes.size(), 2u);
+        EXPECT_EQ(writer.writes[0].size(), pending_capacity); // full before the rest went in
+    }
+}
+
+TEST(OutputBuffer, AZeroTerminatedTextLongerThanTheBufferGoesOutInFullBuffers)
+{
+    RecordingWriter writer;
+    OutputBuffer output;
+    std::string text(2 * pending_capacity + 3, 'x');
+    output.append_text(text.c_str());
+    EXPECT_EQ(writer.writes, std::vector<std::string>(2, std::string(pending_capacity, 'x')));
+    output.flush();
+    EXPECT_EQ(writer.writes.back(), "xxx");
 }
 
 TEST(OutputBuffer, AFailedHandOverStopsTheOutputForGood)
