@@ -6,6 +6,8 @@
 // integer arithmetic makes the digits, so every processor writes the same.
 #include "number_text.h"
 
+#include "console/wide_multiply.h"
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -229,23 +231,6 @@ constexpr auto every_28th_power_of_ten = [] {
     return table;
 }();
 
-// The 128-bit product of two 64-bit numbers, from 32-bit halves so that
-// every processor computes it the same way.
-struct Product {
-    std::uint64_t high;
-    std::uint64_t low;
-};
-
-constexpr Product multiply(std::uint64_t a, std::uint64_t b)
-{
-    std::uint64_t low_low = (a & low_half) * (b & low_half);
-    std::uint64_t low_high = (a & low_half) * (b >> 32);
-    std::uint64_t high_low = (a >> 32) * (b & low_half);
-    std::uint64_t high_high = (a >> 32) * (b >> 32);
-    std::uint64_t middle = (low_low >> 32) + (low_high & low_half) + (high_low & low_half);
-    return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32), (middle << 32) | (low_low & low_half)};
-}
-
 // A table entry times 5^r, the 192-bit product cut to its top 128 bits. Both
 // cuts take less than one unit of the last place, and the second sees a
 // factor 5^r / 2^(bits dropped) below 2: the result lies less than 3 units
@@ -279,11 +264,9 @@ constexpr auto powers_of_ten = [] {
     return table;
 }();
 
-PowerOfTen look_up_power_of_ten(int power) { return powers_of_ten[static_cast<std::size_t>(power - first_power)]; }
-
 } // namespace
 
-PowerOfTen power_of_ten(int power) { return look_up_power_of_ten(power); }
+PowerOfTen power_of_ten(int power) { return powers_of_ten[static_cast<std::size_t>(power - first_power)]; }
 
 namespace {
 
@@ -312,11 +295,72 @@ LeadingDigits cut_to_eighteen_digits(std::uint64_t whole_part, int power, bool w
 
 } // namespace
 
-namespace {
+RoundedDigits round_leading_digits(LeadingDigits leading)
+{
+    constexpr std::uint64_t ten_to_the_17 = ten_to_the(leading_digit_count - 1);
+    int power = leading.power;
+    std::uint64_t seventeen = (leading.digits + 5) / 10;
+    if (seventeen == ten_to_the_17) {
+        seventeen /= 10;
+        ++power;
+    }
+    // The kept digits and the one after them, then that one rounded off.
+    std::uint64_t one_more = seventeen / ten_to_the(leading_digit_count - 2 - real_text_digits);
+    auto kept = static_cast<std::uint32_t>((one_more + 5) / 10);
+    if (kept == ten_to_the(real_text_digits)) {
+        kept /= 10;
+        ++power;
+    }
+    return {kept, power};
+}
 
-// The fast path, with internal linkage so that format_real compiles it into
-// itself rather than calling an exported function through the symbol table.
-std::optional<LeadingDigits> digits_from_product(double magnitude)
+std::size_t lay_out_rounded_digits(RoundedDigits rounded, char* out)
+{
+    constexpr auto count = static_cast<std::size_t>(real_text_digits);
+    char digits[count];
+    std::uint32_t rest = rounded.digits;
+    for (std::size_t i = count; i-- > 0; rest /= 10) digits[i] = static_cast<char>('0' + rest % 10);
+    std::size_t last = count; // one past the last digit worth writing
+    while (last > 1 && digits[last - 1] == '0') --last;
+
+    int power = rounded.power;
+    std::size_t length = 0;
+    if (power < -4 || power >= real_text_digits) {
+        out[length++] = digits[0];
+        if (last > 1) {
+            out[length++] = '.';
+            std::memcpy(out + length, digits + 1, last - 1);
+            length += last - 1;
+        }
+        int magnitude = power < 0 ? -power : power;
+        out[length++] = 'e';
+        out[length++] = power < 0 ? '-' : '+';
+        out[length++] = static_cast<char>('0' + magnitude / 100);
+        out[length++] = static_cast<char>('0' + magnitude / 10 % 10);
+        out[length++] = static_cast<char>('0' + magnitude % 10);
+        return length;
+    }
+
+    if (power < 0) {
+        out[length++] = '0';
+        out[length++] = '.';
+        for (int i = -1; i > power; --i) out[length++] = '0';
+        std::memcpy(out + length, digits, last);
+        return length + last;
+    }
+
+    std::size_t whole = static_cast<std::size_t>(power) + 1;
+    std::memcpy(out + length, digits, whole);
+    length += whole;
+    if (last > whole) {
+        out[length++] = '.';
+        std::memcpy(out + length, digits + whole, last - whole);
+        length += last - whole;
+    }
+    return length;
+}
+
+std::optional<LeadingDigits> leading_digits_fast(double magnitude)
 {
     // The digits are floor(V) for V = magnitude * 10^scale, which lies from
     // 10^17 up to 2 * 10^18 (below 2^61); the power of ten comes as P * 2^e,
@@ -330,7 +374,7 @@ std::optional<LeadingDigits> digits_from_product(double magnitude)
     Binary binary = decompose(magnitude);
     int power = first_power_estimate(binary.exponent + 52);
     int scale = leading_digit_count - 1 - power;
-    PowerOfTen ten = look_up_power_of_ten(scale);
+    PowerOfTen ten = power_of_ten(scale);
 
     // significand * P, 181 bits in three words, and the place of the point:
     // the product is from 2^179 up to 2^181 and V from 2^56 up to 2^61, so
@@ -357,10 +401,6 @@ std::optional<LeadingDigits> digits_from_product(double magnitude)
     }
     return cut_to_eighteen_digits(whole_part, power, whole);
 }
-
-} // namespace
-
-std::optional<LeadingDigits> leading_digits_fast(double magnitude) { return digits_from_product(magnitude); }
 
 LeadingDigits leading_digits_exact(double magnitude)
 {
@@ -408,7 +448,7 @@ std::size_t format_real(double value, char* out)
     }
 
     double magnitude = std::bit_cast<double>(bits & ~sign_bit);
-    std::optional<LeadingDigits> fast = digits_from_product(magnitude);
+    std::optional<LeadingDigits> fast = leading_digits_fast(magnitude);
     RoundedDigits rounded = round_leading_digits(fast ? *fast : leading_digits_exact(magnitude));
 
     std::size_t length = 0;

@@ -71,12 +71,8 @@ std::optional<LeadingDigits> leading_digits_fast(double magnitude);
 // In exact big-number arithmetic, for every finite magnitude above zero.
 LeadingDigits leading_digits_exact(double magnitude);
 
-// The integer text and the last two steps of the real text are defined
-// here, each with internal linkage: the integer text so that it compiles
-// into the pending output's append, the steps so that the tests can call
-// them one at a time and format_real still compiles them into itself. Built
-// as position-independent code, the library would call an exported
-// function of its own through the symbol table instead.
+// The integer text is defined here, so that it compiles into the pending
+// output's append.
 
 namespace integer_text {
 
@@ -96,7 +92,7 @@ inline constexpr std::uint32_t powers_of_ten_from_0[] = {
 
 // Writes all integer_text_capacity bytes of `out`; the text is the first
 // ones, as many as it returns.
-static inline std::size_t format_integer(std::int32_t value, char* out)
+inline std::size_t format_integer(std::int32_t value, char* out)
 {
     using integer_text::digit_pairs;
     using integer_text::powers_of_ten_from_0;
@@ -148,73 +144,12 @@ struct RoundedDigits {
 // The two roundings: the 18th digit rounds half up to 17 digits, then the
 // next digit after the kept ones rounds half up; later digits are not looked
 // at. A carry out of the first digit leaves 1 and zeros, one power higher.
-static inline RoundedDigits round_leading_digits(LeadingDigits leading)
-{
-    constexpr std::uint64_t ten_to_the_17 = ten_to_the(leading_digit_count - 1);
-    int power = leading.power;
-    std::uint64_t seventeen = (leading.digits + 5) / 10;
-    if (seventeen == ten_to_the_17) {
-        seventeen /= 10;
-        ++power;
-    }
-    // The kept digits and the one after them, then that one rounded off.
-    std::uint64_t one_more = seventeen / ten_to_the(leading_digit_count - 2 - real_text_digits);
-    auto kept = static_cast<std::uint32_t>((one_more + 5) / 10);
-    if (kept == ten_to_the(real_text_digits)) {
-        kept /= 10;
-        ++power;
-    }
-    return {kept, power};
-}
+RoundedDigits round_leading_digits(LeadingDigits leading);
 
 // The magnitude's text: plain form for powers from -4 up to one below the
 // number of digits, exponent form for the others; trailing zeros after the
 // point are dropped, and the point with them. At most real_text_capacity - 1
 // characters, "1.23457e+308".
-static inline std::size_t lay_out_rounded_digits(RoundedDigits rounded, char* out)
-{
-    constexpr auto count = static_cast<std::size_t>(real_text_digits);
-    char digits[count];
-    std::uint32_t rest = rounded.digits;
-    for (std::size_t i = count; i-- > 0; rest /= 10) digits[i] = static_cast<char>('0' + rest % 10);
-    std::size_t last = count; // one past the last digit worth writing
-    while (last > 1 && digits[last - 1] == '0') --last;
-
-    int power = rounded.power;
-    std::size_t length = 0;
-    if (power < -4 || power >= real_text_digits) {
-        out[length++] = digits[0];
-        if (last > 1) {
-            out[length++] = '.';
-            std::memcpy(out + length, digits + 1, last - 1);
-            length += last - 1;
-        }
-        int magnitude = power < 0 ? -power : power;
-        out[length++] = 'e';
-        out[length++] = power < 0 ? '-' : '+';
-        out[length++] = static_cast<char>('0' + magnitude / 100);
-        out[length++] = static_cast<char>('0' + magnitude / 10 % 10);
-        out[length++] = static_cast<char>('0' + magnitude % 10);
-        return length;
-    }
-
-    if (power < 0) {
-        out[length++] = '0';
-        out[length++] = '.';
-        for (int i = -1; i > power; --i) out[length++] = '0';
-        std::memcpy(out + length, digits, last);
-        return length + last;
-    }
-
-    std::size_t whole = static_cast<std::size_t>(power) + 1;
-    std::memcpy(out + length, digits, whole);
-    length += whole;
-    if (last > whole) {
-        out[length++] = '.';
-        std::memcpy(out + length, digits + whole, last - whole);
-        length += last - whole;
-    }
-    return length;
-}
+std::size_t lay_out_rounded_digits(RoundedDigits rounded, char* out);
 
 } // namespace console

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -173,8 +175,11 @@ TEST(FormatReal, WritesInfinitiesAndNansByTheirBits)
 
 TEST(FormatReal, WritesSignallingNansByTheirBits)
 {
-    // Quieted in transit, not by the formatter.
-    if (!signalling_nan_survives_a_call()) GTEST_SKIP() << "a signalling NaN passed by value arrives quieted here";
+    // Quieted in transit, not by the formatter: where doubles are computed
+    // in x87 registers, a compiler may copy an argument through them, and
+    // the load quiets a signalling NaN.
+    if (FLT_EVAL_METHOD != 0 || !signalling_nan_survives_a_call())
+        GTEST_SKIP() << "a signalling NaN passed by value arrives quieted here";
     const struct {
         std::uint64_t bits;
         const char* text;
