@@ -84,7 +84,7 @@ void read_integer(benchmark::State& state)
     console::InputSide side(false);
     std::int32_t value = 0;
     for (auto _ : state) {
-        side.read_integer(value);
+        side.read(value);
         benchmark::DoNotOptimize(value);
     }
     state.SetItemsProcessed(state.iterations());
@@ -97,7 +97,7 @@ void read_real(benchmark::State& state)
     console::InputSide side(false);
     double value = 0;
     for (auto _ : state) {
-        side.read_real(value);
+        side.read(value);
         benchmark::DoNotOptimize(value);
     }
     state.SetItemsProcessed(state.iterations());

@@ -39,8 +39,8 @@ Layer& used()
 
 } // namespace
 
-ReadStatus read_integer(std::int32_t& value) noexcept { return used().read_integer(value); }
-ReadStatus read_real(double& value) noexcept { return used().read_real(value); }
+ReadStatus read_integer(std::int32_t& value) noexcept { return used().read(value); }
+ReadStatus read_real(double& value) noexcept { return used().read(value); }
 
 void write_text(const char* text) noexcept
 {

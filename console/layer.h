@@ -20,13 +20,9 @@ public:
     // After the end steps every read fails at once and every write adds
     // nothing: standard input has been handed back and standard output is
     // closed.
-    ReadStatus read_integer(std::int32_t& value)
+    template <typename T> ReadStatus read(T& value)
     {
-        return finished_ ? ReadStatus::failed_unchanged : prepare_read().read_integer(value);
-    }
-    ReadStatus read_real(double& value)
-    {
-        return finished_ ? ReadStatus::failed_unchanged : prepare_read().read_real(value);
+        return finished_ ? ReadStatus::failed_unchanged : prepare_read().read(value);
     }
     void write(std::string_view text)
     {

@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const double sentinel = std::bit_cast<double>(std::uint64_t{0x7FF4000000000000} + i);
             double value = sentinel;
             double model_value = sentinel;
-            status = layer.read_real(value);
+            status = layer.read(value);
             if (!model_stopped) {
                 console::ScanOutcome outcome = console::scan_real(model, model_value);
                 model_status = outcome.status;
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::int32_t sentinel = 0x5EED0000 + i;
             std::int32_t value = sentinel;
             std::int32_t model_value = sentinel;
-            status = layer.read_integer(value);
+            status = layer.read(value);
             if (!model_stopped) {
                 console::ScanOutcome outcome = console::scan_integer(model, model_value);
                 model_status = outcome.status;

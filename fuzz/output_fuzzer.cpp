@@ -199,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         default: {
             // A read flushes while the input is open; this one ends it.
             std::int32_t value = 0;
-            layer.read_integer(value);
+            layer.read(value);
             if (!model_input_stopped) model.flush();
             model_input_stopped = true;
             break;

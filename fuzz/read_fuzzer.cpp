@@ -194,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const double sentinel = std::bit_cast<double>(std::uint64_t{0x7FF4000000000000} + i);
             double value = sentinel;
             double twin_value = sentinel;
-            status = side.read_real(value);
+            status = side.read(value);
             if (!twin_stopped) {
                 console::ScanOutcome outcome = console::scan_real(counting, twin_value);
                 twin_status = outcome.status;
@@ -211,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::int32_t sentinel = 0x5EED0000 + i;
             std::int32_t value = sentinel;
             std::int32_t twin_value = sentinel;
-            status = side.read_integer(value);
+            status = side.read(value);
             if (!twin_stopped) {
                 console::ScanOutcome outcome = console::scan_integer(counting, twin_value);
                 twin_status = outcome.status;

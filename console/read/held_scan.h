@@ -195,4 +195,8 @@ template <BufferedSource In> bool take_held_real(In& in, double& value)
     return true;
 }
 
+// The held form of each type a read takes.
+template <BufferedSource In> bool take_held(In& in, std::int32_t& value) { return take_held_integer(in, value); }
+template <BufferedSource In> bool take_held(In& in, double& value) { return take_held_real(in, value); }
+
 } // namespace console

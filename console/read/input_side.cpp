@@ -1,29 +1,21 @@
 // SPDX-License-Identifier: MIT
-// Each read: a scan over the read-ahead, and the stop it may bring.
+// Each read's slow path: a scan over the read-ahead, and the stop it may
+// bring.
 #include "input_side.h"
 
 namespace console {
-namespace {
 
-// A read that failed or met the end of input stops the side for good.
-ReadStatus take_outcome(ScanOutcome outcome, bool& stopped)
+template <typename T> ReadStatus InputSide::read_slow(T& value)
 {
-    if (outcome.stop_input) stopped = true;
+    if (stopped_) return ReadStatus::failed_unchanged;
+    ScanOutcome outcome = scan(read_ahead_, value);
+    // A read that failed or met the end of input stops the side for good.
+    if (outcome.stop_input) stopped_ = true;
     return outcome.status;
 }
 
-} // namespace
-
-ReadStatus InputSide::read_integer_slow(std::int32_t& value)
-{
-    if (stopped_) return ReadStatus::failed_unchanged;
-    return take_outcome(scan_integer(read_ahead_, value), stopped_);
-}
-
-ReadStatus InputSide::read_real_slow(double& value)
-{
-    if (stopped_) return ReadStatus::failed_unchanged;
-    return take_outcome(scan_real(read_ahead_, value), stopped_);
-}
+// The types the scanners take.
+template ReadStatus InputSide::read_slow(std::int32_t& value);
+template ReadStatus InputSide::read_slow(double& value);
 
 } // namespace console

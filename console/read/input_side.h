@@ -16,20 +16,14 @@ public:
     explicit InputSide(bool interactive) : read_ahead_(interactive) {}
 
     bool stopped() const { return stopped_; }
-    // Once stopped, every read fails at once and leaves its variable alone.
-    // Inline for the common case, a number in its common form a character or
-    // two ahead, among the characters held ready; the rest is the slow path.
-    ReadStatus read_integer(std::int32_t& value)
+    // A read of any type the scanners take (scan.h). Once stopped, every
+    // read fails at once and leaves its variable alone. Inline for the
+    // common case, a number in its common form a character or two ahead,
+    // among the characters held ready; the rest is the slow path.
+    template <typename T> ReadStatus read(T& value)
     {
-        if (!stopped_ && read_ahead_.skip_nearby_whitespace() && take_held_integer(read_ahead_, value))
-            return ReadStatus::ok;
-        return read_integer_slow(value);
-    }
-    ReadStatus read_real(double& value)
-    {
-        if (!stopped_ && read_ahead_.skip_nearby_whitespace() && take_held_real(read_ahead_, value))
-            return ReadStatus::ok;
-        return read_real_slow(value);
+        if (!stopped_ && read_ahead_.skip_nearby_whitespace() && take_held(read_ahead_, value)) return ReadStatus::ok;
+        return read_slow(value);
     }
 
     std::uint64_t consumed_bytes() const { return read_ahead_.consumed_bytes(); }
@@ -37,8 +31,9 @@ public:
     ErrorCode read_error() const { return read_ahead_.read_error(); }
 
 private:
-    ReadStatus read_integer_slow(std::int32_t& value);
-    ReadStatus read_real_slow(double& value);
+    // Out of line, so that the inline path stays small: compiled once for
+    // each type a read takes (input_side.cpp).
+    template <typename T> ReadStatus read_slow(T& value);
 
     ReadAhead read_ahead_;
     bool stopped_ = false;

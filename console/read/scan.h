@@ -139,4 +139,8 @@ template <Source In> ScanOutcome scan_real(In& in, double& value)
     return {ReadStatus::ok, text.met_end};
 }
 
+// The scanner of each type a read takes.
+template <Source In> ScanOutcome scan(In& in, std::int32_t& value) { return scan_integer(in, value); }
+template <Source In> ScanOutcome scan(In& in, double& value) { return scan_real(in, value); }
+
 } // namespace console

@@ -67,7 +67,7 @@ void echo_two(Layer& layer)
 {
     for (int i = 0; i < 2; ++i) {
         std::int32_t value = 0;
-        if (!stored(layer.read_integer(value))) continue;
+        if (!stored(layer.read(value))) continue;
         char text[integer_text_capacity];
         layer.write({text, format_integer(value, text)});
         layer.end_line();
@@ -167,7 +167,7 @@ TEST(EndSteps, RunOnceAndLeaveNothingToReadOrWrite)
     layer.write("more");
     layer.end_line();
     std::int32_t value = 7;
-    EXPECT_EQ(layer.read_integer(value), ReadStatus::failed_unchanged);
+    EXPECT_EQ(layer.read(value), ReadStatus::failed_unchanged);
     EXPECT_EQ(value, 7);
     EXPECT_FALSE(layer.output_open());
     fake_platform::state().hand_back_error = 5; // a second hand-back would fail
