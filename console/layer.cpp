@@ -9,16 +9,10 @@
 
 namespace console {
 
-InputSide& Layer::prepare_read()
+void Layer::start_input()
 {
-    if (!input_) {
-        input_start_ = platform::input_start();
-        input_.emplace(platform::input_is_terminal());
-    }
-    // A prompt written just before a read must be visible while it waits; a
-    // stopped input side waits for nothing, so it flushes nothing either.
-    if (!input_->stopped()) output_.flush();
-    return *input_;
+    input_start_ = platform::input_start();
+    input_.emplace(platform::input_is_terminal());
 }
 
 void Layer::report(const char* message, ErrorCode cause) const

@@ -67,7 +67,17 @@ public:
     int finish(int status, bool in_run);
 
 private:
-    InputSide& prepare_read();
+    // Before every read: the input side, set up at the first one, and the
+    // pending output flushed. Inline: mostly both are there already.
+    InputSide& prepare_read()
+    {
+        if (!input_) start_input();
+        // A prompt written just before a read must be visible while it waits;
+        // a stopped input side waits for nothing, so it flushes nothing either.
+        if (!input_->stopped()) output_.flush();
+        return *input_;
+    }
+    void start_input();
     // Standard input's position set just after the last character consumed;
     // why that failed, or could not even be tried, when it did.
     std::optional<ErrorCode> hand_back_input();
