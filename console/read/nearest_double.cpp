@@ -5,6 +5,7 @@
 // the value across a halfway point; the exact form divides big integers.
 #include "nearest_double.h"
 
+#include "console/big_number.h"
 #include "console/wide_multiply.h"
 
 #include <algorithm>
@@ -31,112 +32,9 @@ double pack(std::uint64_t significand, int binary_power, bool negative)
     return std::bit_cast<double>(bits);
 }
 
-// A non-negative whole number of any size up to `capacity` 32-bit limbs,
-// lowest limb first; `size` counts the limbs up to the highest non-zero one,
-// and every limb from there on is 0.
-struct BigNumber {
-    static constexpr std::size_t capacity =
-        ((exact_digit_limit + exact_power_limit) * 3322 / 1000 + 128) / 32 + 1; // log2(10) < 3.322
-    std::uint32_t limbs[capacity]{};
-    std::size_t size = 0;
-
-    constexpr void multiply_add(std::uint32_t factor, std::uint32_t addend)
-    {
-        std::uint64_t carry = addend;
-        for (std::size_t i = 0; i < size; ++i) {
-            carry += std::uint64_t{limbs[i]} * factor;
-            limbs[i] = static_cast<std::uint32_t>(carry);
-            carry >>= 32;
-        }
-        if (carry != 0) limbs[size++] = static_cast<std::uint32_t>(carry);
-    }
-
-    constexpr void multiply_by_power_of_ten(int power)
-    {
-        for (; power >= 9; power -= 9) multiply_add(1'000'000'000, 0);
-        std::uint32_t rest = 1;
-        for (; power > 0; --power) rest *= 10;
-        multiply_add(rest, 0);
-    }
-
-    // The remainder of the division is dropped.
-    constexpr void divide(std::uint32_t divisor)
-    {
-        std::uint64_t remainder = 0;
-        for (std::size_t i = size; i-- > 0;) {
-            remainder = remainder << 32 | limbs[i];
-            limbs[i] = static_cast<std::uint32_t>(remainder / divisor);
-            remainder %= divisor;
-        }
-        while (size > 0 && limbs[size - 1] == 0) --size;
-    }
-
-    constexpr int bit_length() const
-    {
-        if (size == 0) return 0;
-        return static_cast<int>(32 * size) - std::countl_zero(limbs[size - 1]);
-    }
-
-    constexpr std::uint64_t limb(std::size_t i) const { return i < size ? limbs[i] : 0; }
-
-    // The 64 bits from bit `first` on, zeros beyond the highest.
-    constexpr std::uint64_t bits_from(int first) const
-    {
-        const auto index = static_cast<std::size_t>(first / 32);
-        const int offset = first % 32;
-        const std::uint64_t bits = limb(index) | limb(index + 1) << 32;
-        if (offset == 0) return bits;
-        return bits >> offset | limb(index + 2) << (64 - offset);
-    }
-
-    void shift_left(int places)
-    {
-        if (size == 0) return;
-        const auto whole = static_cast<std::size_t>(places / 32);
-        const int part = places % 32;
-        // From the highest limb down: no limb is read after it is written.
-        if (part == 0) {
-            for (std::size_t i = size; i-- > 0;) limbs[i + whole] = limbs[i];
-        } else {
-            limbs[size + whole] = limbs[size - 1] >> (32 - part);
-            for (std::size_t i = size - 1; i > 0; --i)
-                limbs[i + whole] = limbs[i] << part | limbs[i - 1] >> (32 - part);
-            limbs[whole] = limbs[0] << part;
-        }
-        std::fill(limbs, limbs + whole, 0u);
-        size += whole + 1;
-        while (size > 0 && limbs[size - 1] == 0) --size;
-    }
-
-    void halve()
-    {
-        for (std::size_t i = 0; i < size; ++i) {
-            std::uint32_t next = i + 1 < size ? limbs[i + 1] : 0;
-            limbs[i] = limbs[i] >> 1 | next << 31;
-        }
-        if (size > 0 && limbs[size - 1] == 0) --size;
-    }
-
-    bool at_least(const BigNumber& other) const
-    {
-        if (size != other.size) return size > other.size;
-        for (std::size_t i = size; i-- > 0;)
-            if (limbs[i] != other.limbs[i]) return limbs[i] > other.limbs[i];
-        return true;
-    }
-
-    // For an `other` no larger than this number.
-    void subtract(const BigNumber& other)
-    {
-        std::uint64_t borrow = 0;
-        for (std::size_t i = 0; i < size; ++i) {
-            std::uint64_t taken = (i < other.size ? other.limbs[i] : 0) + borrow;
-            borrow = limbs[i] < taken;
-            limbs[i] = static_cast<std::uint32_t>(limbs[i] - taken);
-        }
-        while (size > 0 && limbs[size - 1] == 0) --size;
-    }
-};
+// Room for every number the exact form makes: the digits times the power
+// of ten, or the power of ten a quotient of 57 bits is divided from.
+using ExactNumber = BigNumber<((exact_digit_limit + exact_power_limit) * 3322 / 1000 + 128) / 32>; // log2(10) < 3.322
 
 // 5^power as a 128-bit significand, truncated: 5^power lies in
 // [significand, significand + 1) * 2^(binary_power - 127), with
@@ -153,7 +51,7 @@ constexpr int first_table_power = -342;
 constexpr int last_table_power = 309;
 constexpr std::size_t table_size = last_table_power - first_table_power + 1;
 
-constexpr PowerOfFive first_bits(const BigNumber& number, int binary_power)
+constexpr PowerOfFive first_bits(const ExactNumber& number, int binary_power)
 {
     const int first = number.bit_length() - 128;
     if (first >= 0) return {number.bits_from(first + 64), number.bits_from(first), binary_power};
@@ -173,17 +71,14 @@ constexpr auto make_powers_of_five()
     } table{};
     // Positive powers exactly; negative ones as 2^scale / 5^n, rounded down,
     // which rounded down again to 128 bits is 5^-n rounded down.
-    BigNumber power;
-    power.limbs[0] = 1;
-    power.size = 1;
+    ExactNumber power(1);
     for (int q = 0; q <= last_table_power; ++q) {
         table.entries[q - first_table_power] = first_bits(power, power.bit_length() - 1);
         power.multiply_add(5, 0);
     }
     constexpr int scale = 1024; // 5^342 < 2^795: leaves more than 128 bits
-    BigNumber reciprocal;
-    reciprocal.size = scale / 32 + 1;
-    reciprocal.limbs[scale / 32] = 1;
+    ExactNumber reciprocal(1);
+    reciprocal.shift_left(scale);
     for (int q = -1; q >= first_table_power; --q) {
         reciprocal.divide(5);
         table.entries[q - first_table_power] = first_bits(reciprocal, reciprocal.bit_length() - 1 - scale);
@@ -228,7 +123,7 @@ std::optional<double> nearest_double_fast(std::uint64_t significand, int power, 
 
 double nearest_double_exact(std::string_view digits, int power, bool negative)
 {
-    BigNumber numerator;
+    ExactNumber numerator;
     for (std::size_t i = 0; i < digits.size();) {
         std::size_t count = std::min<std::size_t>(9, digits.size() - i);
         std::uint32_t chunk = 0;
@@ -239,9 +134,7 @@ double nearest_double_exact(std::string_view digits, int power, bool negative)
         }
         numerator.multiply_add(scale, chunk);
     }
-    BigNumber denominator;
-    denominator.limbs[0] = 1;
-    denominator.size = 1;
+    ExactNumber denominator(1);
     if (power >= 0)
         numerator.multiply_by_power_of_ten(power);
     else
@@ -262,9 +155,9 @@ double nearest_double_exact(std::string_view digits, int power, bool negative)
             numerator.subtract(denominator);
             quotient |= 1;
         }
-        denominator.halve();
+        denominator.shift_right(1);
     }
-    const bool remainder = numerator.size != 0;
+    const bool remainder = !numerator.is_zero();
 
     const int dropped = 64 - std::countl_zero(quotient) - 53; // 2 or 3
     const std::uint64_t significand = quotient >> dropped;

@@ -6,6 +6,7 @@
 // integer arithmetic makes the digits, so every processor writes the same.
 #include "number_text.h"
 
+#include "console/big_number.h"
 #include "console/wide_multiply.h"
 
 #include <array>
@@ -53,8 +54,6 @@ std::size_t format_special(std::uint64_t bits, char* out)
 
 namespace {
 
-constexpr std::uint64_t low_half = 0xFFFFFFFFu;
-
 // A finite magnitude above zero as significand * 2^exponent, the significand
 // from 2^52 up to 2^53 - 1 (a subnormal's moved up, its exponent down).
 struct Binary {
@@ -89,111 +88,12 @@ constexpr auto powers_of_five = [] {
     return powers;
 }();
 
-// A whole number of up to 36 32-bit words, least significant first: enough
-// for a significand times any power of five a double's digits need (at most
-// 2^53 * 5^341, 845 bits) and for 2^1052, from which the smallest power of
-// ten of the table below is divided. Only what the digits need is here.
-class BigNumber {
-public:
-    constexpr explicit BigNumber(std::uint64_t value)
-    {
-        words_[0] = static_cast<std::uint32_t>(value & low_half);
-        words_[1] = static_cast<std::uint32_t>(value >> 32);
-        size_ = words_[1] != 0 ? 2 : words_[0] != 0 ? 1 : 0;
-    }
+// Enough 32-bit words for a significand times any power of five a double's
+// digits need (at most 2^53 * 5^341, 845 bits) and for 2^1052, from which
+// the smallest power of ten of the table below is divided.
+using DigitNumber = BigNumber<36>;
 
-    constexpr void multiply(std::uint32_t factor)
-    {
-        std::uint64_t carry = 0;
-        for (std::size_t i = 0; i < size_; ++i) {
-            std::uint64_t product = std::uint64_t{words_[i]} * factor + carry;
-            words_[i] = static_cast<std::uint32_t>(product & low_half);
-            carry = product >> 32;
-        }
-        if (carry != 0) words_[size_++] = static_cast<std::uint32_t>(carry);
-    }
-    // Times 5^power.
-    constexpr void multiply_by_power_of_five(int power)
-    {
-        for (; power >= 13; power -= 13) multiply(1220703125u); // 5^13, the largest below 2^32
-        multiply(static_cast<std::uint32_t>(powers_of_five[static_cast<std::size_t>(power)]));
-    }
-    // Divided by `divisor`, rounded down; whether anything was left over.
-    constexpr bool divide(std::uint32_t divisor)
-    {
-        std::uint64_t remainder = 0;
-        for (std::size_t i = size_; i-- > 0;) {
-            std::uint64_t dividend = remainder << 32 | words_[i];
-            words_[i] = static_cast<std::uint32_t>(dividend / divisor);
-            remainder = dividend % divisor;
-        }
-        trim();
-        return remainder != 0;
-    }
-    constexpr bool divide_by_power_of_five(int power)
-    {
-        bool left_over = false;
-        for (; power >= 13; power -= 13) left_over |= divide(1220703125u);
-        left_over |= divide(static_cast<std::uint32_t>(powers_of_five[static_cast<std::size_t>(power)]));
-        return left_over;
-    }
-    constexpr void shift_left(int places)
-    {
-        auto words = static_cast<std::size_t>(places / 32);
-        int bits = places % 32;
-        if (size_ == 0) return;
-        words_[size_ + words] = 0;
-        for (std::size_t i = size_ + words; i-- > words;) {
-            std::uint32_t upper = bits != 0 ? words_[i - words] >> (32 - bits) : 0;
-            words_[i + 1] |= upper;
-            words_[i] = words_[i - words] << bits;
-        }
-        for (std::size_t i = 0; i < words; ++i) words_[i] = 0;
-        size_ += words + 1;
-        trim();
-    }
-    // Shifted right, rounded down; whether a bit that was not zero fell off.
-    constexpr bool shift_right(int places)
-    {
-        auto words = static_cast<std::size_t>(places / 32);
-        int bits = places % 32;
-        bool fell_off = false;
-        for (std::size_t i = 0; i < words && i < size_; ++i) fell_off |= words_[i] != 0;
-        if (words >= size_) {
-            size_ = 0;
-            return fell_off;
-        }
-        if (bits != 0) fell_off |= (words_[words] & ((1u << bits) - 1)) != 0;
-        for (std::size_t i = words; i < size_; ++i) {
-            std::uint32_t upper = bits != 0 && i + 1 < size_ ? words_[i + 1] << (32 - bits) : 0;
-            words_[i - words] = (words_[i] >> bits) | upper;
-        }
-        size_ -= words;
-        trim();
-        return fell_off;
-    }
-
-    constexpr int bit_length() const
-    {
-        return size_ == 0 ? 0 : static_cast<int>(32 * size_) - std::countl_zero(words_[size_ - 1]);
-    }
-    // The lowest 64 bits.
-    constexpr std::uint64_t low_64() const
-    {
-        return (size_ > 1 ? std::uint64_t{words_[1]} << 32 : 0) | (size_ > 0 ? words_[0] : 0u);
-    }
-
-private:
-    constexpr void trim()
-    {
-        while (size_ > 0 && words_[size_ - 1] == 0) --size_;
-    }
-
-    std::array<std::uint32_t, 37> words_{}; // one spare for a shift's carry
-    std::size_t size_ = 0;
-};
-
-constexpr PowerOfTen top_128_bits(BigNumber number, int binary_power)
+constexpr PowerOfTen top_128_bits(DigitNumber number, int binary_power)
 {
     int shift = number.bit_length() - 128;
     if (shift >= 0) {
@@ -201,7 +101,7 @@ constexpr PowerOfTen top_128_bits(BigNumber number, int binary_power)
     } else {
         number.shift_left(-shift);
     }
-    BigNumber high = number;
+    DigitNumber high = number;
     high.shift_right(64);
     return {high.low_64(), number.low_64(), binary_power + shift};
 }
@@ -216,13 +116,13 @@ constexpr auto every_28th_power_of_ten = [] {
     for (std::size_t i = 0; i < table.size(); ++i) {
         int power = table_step * (table_first + static_cast<int>(i));
         if (power >= 0) {
-            BigNumber five_to_the(1);
+            DigitNumber five_to_the(1);
             five_to_the.multiply_by_power_of_five(power);
             table[i] = top_128_bits(five_to_the, power);
         } else {
             // 2^place / 5^-power keeps at least 128 bits, as 5 < 2^3.
             int place = 128 + 3 * -power;
-            BigNumber quotient(1);
+            DigitNumber quotient(1);
             quotient.shift_left(place);
             quotient.divide_by_power_of_five(-power);
             table[i] = top_128_bits(quotient, power - place);
@@ -411,7 +311,7 @@ LeadingDigits leading_digits_exact(double magnitude)
     Binary binary = decompose(magnitude);
     int power = first_power_estimate(binary.exponent + 52);
     int scale = leading_digit_count - 1 - power;
-    BigNumber number(binary.significand);
+    DigitNumber number(binary.significand);
     bool dropped = false;
     int twos = binary.exponent + scale;
     if (scale >= 0) {
