@@ -200,6 +200,16 @@ void put_input_on(Stdin in, int input_fd, const int (&in_pipe)[2])
     }
 }
 
+// In a child about to become the program: started as a shell would start
+// it, standard error on its pipe and standard input as asked.
+void start_child(Stdin in, int input_fd, const int (&in_pipe)[2], const int (&err_pipe)[2])
+{
+    ::signal(SIGPIPE, SIG_DFL);
+    put_on(err_pipe[1], 2);
+    ::close(err_pipe[0]);
+    put_input_on(in, input_fd, in_pipe);
+}
+
 Outcome run_with_input_fd(const std::string& program, int input_fd, const std::string& piped_input, Stdin in,
                           Stdout out, const std::string& peak_file = "")
 {
@@ -221,10 +231,7 @@ Outcome run_with_input_fd(const std::string& program, int input_fd, const std::s
     int pid = ::fork();
     check(pid >= 0, "fork");
     if (pid == 0) {
-        ::signal(SIGPIPE, SIG_DFL); // as a shell would start it
-        put_on(err_pipe[1], 2);
-        ::close(err_pipe[0]);
-        put_input_on(in, input_fd, in_pipe);
+        start_child(in, input_fd, in_pipe, err_pipe);
         if (out_pipe[0] >= 0) ::close(out_pipe[0]);
         if (out_pipe_wanted) {
             put_on(out_pipe[1], 1);
@@ -298,10 +305,7 @@ Outcome run_with_leaving_reader(const std::string& program, int input_fd, const 
     int pid = ::fork();
     check(pid >= 0, "fork");
     if (pid == 0) {
-        ::signal(SIGPIPE, SIG_DFL); // as a shell would start it
-        put_on(err_pipe[1], 2);
-        ::close(err_pipe[0]);
-        put_input_on(in, input_fd, in_pipe);
+        start_child(in, input_fd, in_pipe, err_pipe);
         ::close(out_pipe[0]);
         put_on(out_pipe[1], 1);
         exec_program(program);
