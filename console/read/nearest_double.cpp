@@ -51,17 +51,17 @@ constexpr int first_table_power = -342;
 constexpr int last_table_power = 309;
 constexpr std::size_t table_size = last_table_power - first_table_power + 1;
 
-constexpr PowerOfFive first_bits(const ExactNumber& number, int binary_power)
+constexpr PowerOfFive first_bits(ExactNumber number, int binary_power)
 {
+    // Cut to 128 bits, or, from 5^0 to 5^55, which fit in them, shifted up
+    // to fill them.
     const int first = number.bit_length() - 128;
-    if (first >= 0) return {number.bits_from(first + 64), number.bits_from(first), binary_power};
-    // Short enough to hold exactly: shifted up to 128 bits. Only 5^0 to
-    // 5^55, which fit in 128 bits; all but the first ones fit in the high half.
-    const int up = -first;
-    std::uint64_t value_high = number.bits_from(64);
-    std::uint64_t value_low = number.bits_from(0);
-    if (up >= 64) return {value_low << (up - 64), 0, binary_power};
-    return {value_high << up | value_low >> (64 - up), value_low << up, binary_power};
+    if (first >= 0) {
+        number.shift_right(first);
+    } else {
+        number.shift_left(-first);
+    }
+    return {number.bits_from(64), number.bits_from(0), binary_power};
 }
 
 constexpr auto make_powers_of_five()
