@@ -7,11 +7,13 @@
 // Input layout: byte 0 bit 0 chooses an interactive terminal; bytes 1-8
 // choose the reads (bit i set: read i is a real); bytes 9-12 choose how many
 // bytes each device read delivers; the rest is standard input. The rest is
-// also one real-number text, of any length, for the conversion alone.
+// also one real-number text at the start of an input, for the conversion
+// alone.
 #include "console/read/input_side.h"
 #include "console/read/scan.h"
 #include "console/tests/platform/fake_platform.h"
 #include "console/tests/read/exact_reference.h"
+#include "console/tests/read/string_source.h"
 #include "reference_read_ahead.h"
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -124,37 +127,43 @@ bool is_subnormal(double x) { return x != 0.0 && std::fabs(x) < std::numeric_lim
 
 bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
-// The value of a text of any length: never a NaN or a subnormal, the slow
-// exact conversion's, and the standard conversion's wherever that gives a
-// normal double above 2^-1022. The parts a scanner reads a text into, held
-// ready to its end or far beyond, give the same value.
+// The value a read stores for a text at the start of the input: the same
+// by the character path, from the characters held ready ending with the
+// text, and with room beyond it; never a NaN or a subnormal; the exact
+// reference's value of the characters taken, and the standard conversion's
+// wherever that gives a normal double above 2^-1022.
 void check_real_text(std::string_view text)
 {
-    double value = console::real_from_text(text);
-    require(!std::isnan(value) && !is_subnormal(value));
-    require(same_bits(value, console::reference::real_from_text(text)));
+    while (!text.empty() && console::is_whitespace(text.front())) text.remove_prefix(1);
+    const double sentinel = std::bit_cast<double>(std::uint64_t{0x7FF4000000000000});
+    auto read = [&](auto in, std::string_view input) {
+        double value = sentinel;
+        console::ScanOutcome outcome = console::scan_real(in, value);
+        return std::tuple(std::bit_cast<std::uint64_t>(value), outcome.status, input.size() - in.rest().size());
+    };
+    auto by_character = read(console::CharacterSource(text), text);
+    require(read(console::StringSource(text), text) == by_character);
+    std::string room(text);
+    room.append(48, ' ');
+    auto [bits, status, taken_length] = read(console::StringSource(room), room);
+    require(std::get<0>(by_character) == bits && std::get<1>(by_character) == status);
+    require(std::get<2>(by_character) == taken_length);
+    if (status == ReadStatus::failed_unchanged) return;
 
-    std::vector<unsigned char> held(text.begin(), text.end());
-    for (int round = 0; round < 2; ++round) {
-        auto taken = round == 0 ? console::held_real_bytewise(held) : console::held_real(held);
-        if (taken) {
-            require(taken->length <= text.size());
-            std::string_view number = text.substr(0, taken->length);
-            require(
-                same_bits(console::real_from_parts(taken->value, number), console::reference::real_from_text(number)));
-        }
-        held.resize(held.size() + 48, ' ');
-    }
+    const double value = std::bit_cast<double>(bits);
+    const std::string_view taken = text.substr(0, taken_length);
+    require(taken.size() <= 28 && !std::isnan(value) && !is_subnormal(value));
+    require(same_bits(value, console::reference::real_from_text(taken)));
 
     // The standard conversion also takes "inf" and "nan", which are no
     // numbers here, and no "+".
-    std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    if (text.size() <= sign || !((text[sign] >= '0' && text[sign] <= '9') || text[sign] == '.')) return;
-    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+    std::size_t sign = !taken.empty() && (taken[0] == '+' || taken[0] == '-') ? 1 : 0;
+    if (taken.size() <= sign || !((taken[sign] >= '0' && taken[sign] <= '9') || taken[sign] == '.')) return;
+    const char* first = taken.data() + (taken[0] == '+' ? 1 : 0);
     double expected = 0.0;
-    if (std::from_chars(first, text.data() + text.size(), expected).ec != std::errc{}) return;
+    if (std::from_chars(first, taken.data() + taken.size(), expected).ec != std::errc{}) return;
     if (!std::isnormal(expected) || std::fabs(expected) == std::numeric_limits<double>::min()) return;
-    require(std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(expected));
+    require(same_bits(value, expected));
 }
 
 } // namespace

@@ -1,52 +1,41 @@
 // SPDX-License-Identifier: MIT
-// The decimal conversion behind a real-number read: a number text, once
-// taken, into the double the reader stores.
+// The decimal parts of a real-number text as a read takes it, and the one
+// conversion of them into the double the reader stores.
 #pragma once
 
-#include "char_class.h"
+#include "source.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 namespace console {
 
-// Enough significant digits to round any text exactly: no double, and no
-// point halfway between two doubles, has more than 769 of them, so the
-// digits kept and a mark for a non-zero digit beyond them decide it.
-inline constexpr std::size_t significant_digit_capacity = 800;
+// The most digits a 64-bit significand holds, whatever they are.
+inline constexpr int significand_digit_limit = 19;
 
-// The exact form of a text's value: the longest leading part of a text
-// that forms a decimal number (optional sign, digits with at most one
-// point, an exponent only with a digit), every significant digit of it kept
-// up to the capacity. Bounded whatever the text's length.
+// A text's value exactly: every digit a read can take is kept, the first
+// significand_digit_limit in the significand and the rest in the extra
+// digits. The value is (significand * 10^extra_digits + extra) * 10^exponent,
+// negated when `negative`; a text of at most 19 digits has no extra ones,
+// and the fast form of the conversion takes it straight.
 struct ExactDecimal {
-    std::size_t end = 0; // length of that part; 0 when no part forms a number
-    bool negative = false;
-    char digits[significant_digit_capacity]; // from the first non-zero digit on
-    std::size_t digit_count = 0;             // 0 for a zero
-    bool more_digits = false;                // a non-zero digit beyond those kept
-    long long first_digit_power = 0;         // the power of ten of digits[0]
-};
-
-ExactDecimal parse_decimal(std::string_view text);
-
-// The value of a real-number text as the reader takes it: that of its
-// longest leading part that forms a decimal number, +0 when there is none.
-double real_from_text(std::string_view text);
-
-// The fast form, as a scanner reads it in its one pass over the characters
-// held ready: the value of `text` is significand * 10^exponent, negated
-// when `negative`, where `exact`; otherwise the significand lost digits.
-struct FastDecimal {
     std::uint64_t significand = 0;
+    std::uint32_t extra = 0; // at most 9 digits
+    int extra_digits = 0;
     int exponent = 0;
     bool negative = false;
-    bool exact = true;
 };
 
-// The same value as real_from_text(text), from the parts where they give
-// it directly.
-double real_from_parts(const FastDecimal& parts, std::string_view text);
+// Every digit but the leading zeros takes a place of its own, and a read
+// takes at most real_text_limit characters.
+inline constexpr int extra_digit_limit = 9;
+static_assert(real_text_limit <= significand_digit_limit + extra_digit_limit,
+              "the extra digits hold all a read can take");
+
+// The double a text of these parts reads as: the nearest one, ties to
+// even; +0 where that lies below 2^-1022 (whatever the sign), an infinity
+// of the text's sign beyond the largest double, and a zero of its sign for
+// a text of zeros.
+double nearest_double(const ExactDecimal& parts);
 
 } // namespace console

@@ -8,6 +8,7 @@
 #include "char_class.h"
 #include "decimal.h"
 #include "digit_run.h"
+#include "real_text.h"
 #include "source.h"
 
 #include <algorithm>
@@ -80,118 +81,53 @@ template <BufferedSource In> bool take_held_integer(In& in, std::int32_t& value)
     return true;
 }
 
-// The real-number text most texts are, in one pass over the characters held
-// ready: an optional sign, digits with at most one point, at least one
-// digit, then maybe an exponent mark, at most one sign and digits. Nothing
-// wherever the taking rules need a closer look: no mantissa digit, a mark
-// with no digit directly after it or its sign, a text that reaches the
-// 28-character limit, one that reaches the end of `chars` and may go on.
-// A byte at a time; held_real below takes most texts in a few steps.
-constexpr std::optional<TakenText<FastDecimal>> held_real_bytewise(std::span<const unsigned char> chars)
+// The characters held ready as the real-number pass's cursor: bounded by
+// the end of those characters and the longest text a read takes, and with
+// many digits at a time wherever enough bytes lie ahead.
+class HeldChars {
+public:
+    explicit HeldChars(std::span<const unsigned char> chars)
+        : chars_(chars.data()), size_(chars.size()), bound_(std::min(chars.size(), real_text_limit))
+    {
+    }
+
+    int peek() const { return position_ < bound_ ? chars_[position_] : end_of_input; }
+    void take() { ++position_; }
+    bool digit_runs(int count) const { return size_ - position_ >= static_cast<std::size_t>(count); }
+    const unsigned char* run() const { return chars_ + position_; }
+    void take_run(int count) { position_ += static_cast<std::size_t>(count); }
+
+    std::size_t position() const { return position_; }
+    // Whether the text may go on beyond what the pass looked at: it reached
+    // the end of the characters held ready, or the most a read takes.
+    bool at_bound() const { return position_ >= bound_; }
+
+private:
+    const unsigned char* chars_;
+    std::size_t size_;
+    std::size_t bound_;
+    std::size_t position_ = 0;
+};
+
+// A real number in one pass over the characters held ready, where its text
+// ends among them with a mantissa digit and whole: nothing wherever the
+// taking rules need a closer look (no mantissa digit, a mark with no
+// exponent digit, a text that reaches the 28-character limit, or one that
+// reaches the end of `chars` and may go on beyond it).
+inline std::optional<TakenText<double>> held_real(std::span<const unsigned char> chars)
 {
-    constexpr std::size_t kept_digit_limit = 19; // the most a 64-bit significand holds
-    const std::size_t size = chars.size();
-    std::size_t i = 0;
-    FastDecimal parts;
-    if (i < size && is_sign(chars[i])) parts.negative = chars[i++] == '-';
-
-    std::size_t kept_digits = 0; // from the first non-zero one on
-    bool seen_digit = false;
-    auto add_digit = [&](unsigned char c, bool after_point) {
-        seen_digit = true;
-        if (kept_digits == kept_digit_limit) {
-            parts.exact = false;
-            return;
-        }
-        if (after_point) --parts.exponent;
-        if (parts.significand == 0 && c == '0') return;
-        parts.significand = parts.significand * 10 + (c - '0');
-        ++kept_digits;
-    };
-    for (; i < size && is_digit(chars[i]); ++i) add_digit(chars[i], false);
-    if (i < size && chars[i] == '.')
-        for (++i; i < size && is_digit(chars[i]); ++i) add_digit(chars[i], true);
-    if (!seen_digit) return std::nullopt;
-
-    if (i < size && is_exponent_mark(chars[i])) {
-        std::size_t j = i + 1;
-        bool negative = j < size && chars[j] == '-';
-        if (j < size && is_sign(chars[j])) ++j;
-        if (j == size || !is_digit(chars[j])) return std::nullopt;
-        int exponent = 0; // saturates where any value is long an infinity or a zero
-        for (; j < size && is_digit(chars[j]); ++j) exponent = std::min(exponent * 10 + (chars[j] - '0'), 99'999);
-        parts.exponent += negative ? -exponent : exponent;
-        i = j;
-    }
-    if (i >= real_text_limit || i == size) return std::nullopt;
-    return TakenText<FastDecimal>{i, parts};
-}
-
-// The same, with the digits on either side of the point and those of the
-// exponent each taken at once, where the characters held ready leave room
-// for the longest text so taken and the byte after it: a sign, 16 digits, a
-// point, 16 digits, a mark, a sign and 8 digits.
-inline std::optional<TakenText<FastDecimal>> held_real(std::span<const unsigned char> chars)
-{
-    if (chars.size() < 48) return held_real_bytewise(chars);
-    static constexpr std::uint64_t powers_of_ten[] = {1,
-                                                      10,
-                                                      100,
-                                                      1000,
-                                                      10000,
-                                                      100000,
-                                                      1000000,
-                                                      10000000,
-                                                      100000000,
-                                                      1000000000,
-                                                      10000000000,
-                                                      100000000000,
-                                                      1000000000000,
-                                                      10000000000000,
-                                                      100000000000000,
-                                                      1000000000000000,
-                                                      10000000000000000};
-    const unsigned char first = chars[0];
-    std::size_t i = static_cast<std::size_t>((first == '-') | (first == '+'));
-    LongDigitRun whole = long_digit_run(chars.data() + i);
-    i += static_cast<std::size_t>(whole.count);
-    LongDigitRun fraction{0, 0};
-    if (chars[i] == '.') {
-        fraction = long_digit_run(chars.data() + i + 1);
-        i += 1 + static_cast<std::size_t>(fraction.count);
-    }
-    // Digits that may go on beyond those looked at.
-    if (whole.count == 16 || fraction.count == 16) return held_real_bytewise(chars);
-    if (whole.count + fraction.count == 0) return std::nullopt;
-
-    FastDecimal parts;
-    parts.negative = first == '-';
-    // Beyond 19 digits the significand wraps, and is no longer exact.
-    parts.significand = whole.value * powers_of_ten[fraction.count] + fraction.value;
-    parts.exact = whole.count + fraction.count <= 19;
-    parts.exponent = -fraction.count;
-    if (is_exponent_mark(chars[i])) {
-        std::size_t j = i + 1;
-        const unsigned char sign = chars[j];
-        j += static_cast<std::size_t>((sign == '-') | (sign == '+'));
-        DigitRun exponent = digit_run(chars.data() + j);
-        if (exponent.count == 0) return std::nullopt;
-        if (exponent.count == 8) return held_real_bytewise(chars);
-        auto magnitude = static_cast<int>(exponent.value);
-        parts.exponent += sign == '-' ? -magnitude : magnitude;
-        i = j + static_cast<std::size_t>(exponent.count);
-    }
-    if (i >= real_text_limit) return std::nullopt;
-    return TakenText<FastDecimal>{i, parts};
+    HeldChars at(chars);
+    RealText text = take_real_text(at);
+    if (!text.mantissa_digit || text.give_back || at.at_bound()) return std::nullopt;
+    return TakenText<double>{at.position(), nearest_double(text.parts)};
 }
 
 template <BufferedSource In> bool take_held_real(In& in, double& value)
 {
-    std::span<const unsigned char> chars = in.buffered();
-    auto taken = held_real(chars);
+    auto taken = held_real(in.buffered());
     if (!taken) return false;
-    value = real_from_parts(taken->value, {reinterpret_cast<const char*>(chars.data()), taken->length});
     in.consume(taken->length);
+    value = taken->value;
     return true;
 }
 

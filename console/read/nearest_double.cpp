@@ -34,7 +34,11 @@ double pack(std::uint64_t significand, int binary_power, bool negative)
 
 // Room for every number the exact form makes: the digits times the power
 // of ten, or the power of ten a quotient of 57 bits is divided from.
-using ExactNumber = BigNumber<((exact_digit_limit + exact_power_limit) * 3322 / 1000 + 128) / 32>; // log2(10) < 3.322
+using ExactNumber = BigNumber<((significand_digit_limit + extra_digit_limit + exact_power_limit) * 3322 / 1000 + 128) /
+                              32>; // log2(10) < 3.322
+
+constexpr std::uint64_t powers_of_ten[extra_digit_limit + 1] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
 // 5^power as a 128-bit significand, truncated: 5^power lies in
 // [significand, significand + 1) * 2^(binary_power - 127), with
@@ -121,19 +125,12 @@ std::optional<double> nearest_double_fast(std::uint64_t significand, int power, 
     return pack((high >> rest_bits) + round_up, binary_power, negative);
 }
 
-double nearest_double_exact(std::string_view digits, int power, bool negative)
+double nearest_double_exact(const ExactDecimal& parts)
 {
-    ExactNumber numerator;
-    for (std::size_t i = 0; i < digits.size();) {
-        std::size_t count = std::min<std::size_t>(9, digits.size() - i);
-        std::uint32_t chunk = 0;
-        std::uint32_t scale = 1;
-        for (std::size_t end = i + count; i < end; ++i) {
-            chunk = chunk * 10 + static_cast<std::uint32_t>(digits[i] - '0');
-            scale *= 10;
-        }
-        numerator.multiply_add(scale, chunk);
-    }
+    ExactNumber numerator(parts.significand);
+    numerator.multiply_add(static_cast<std::uint32_t>(powers_of_ten[parts.extra_digits]), parts.extra);
+    const int power = parts.exponent;
+    const bool negative = parts.negative;
     ExactNumber denominator(1);
     if (power >= 0)
         numerator.multiply_by_power_of_ten(power);

@@ -7,10 +7,10 @@
 // of the value's sign where it lies beyond the largest double.
 #pragma once
 
-#include <cstddef>
+#include "decimal.h"
+
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 namespace console {
 
@@ -20,13 +20,12 @@ namespace console {
 // where the power lies beyond the table's: the exact form decides those.
 std::optional<double> nearest_double_fast(std::uint64_t significand, int power, bool negative);
 
-// The longest digit string, and the largest magnitude of its power, that
-// the exact form takes.
-inline constexpr std::size_t exact_digit_limit = 801;
-inline constexpr int exact_power_limit = 1'200;
+// The largest magnitude of the power of ten the exact form takes: beyond it,
+// a value of the digits a read takes is long an infinity or a zero.
+inline constexpr int exact_power_limit = 340;
 
-// digits * 10^power exactly, for a string of at most exact_digit_limit
-// decimal digits whose first is not 0, and |power| <= exact_power_limit.
-double nearest_double_exact(std::string_view digits, int power, bool negative);
+// The parts' value exactly, for a significand other than 0 and an exponent
+// of magnitude at most exact_power_limit.
+double nearest_double_exact(const ExactDecimal& parts);
 
 } // namespace console

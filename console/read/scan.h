@@ -8,12 +8,12 @@
 #include "char_class.h"
 #include "decimal.h"
 #include "held_scan.h"
+#include "real_text.h"
 #include "source.h"
 
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 namespace console {
 
@@ -99,6 +99,18 @@ template <Source In> ScanOutcome scan_integer(In& in, std::int32_t& value)
     return {ReadStatus::ok, text.met_end};
 }
 
+// A source as the real-number pass's cursor, a character at a time, each
+// taken one kept in the number text so that it can be given back.
+template <Source In> struct TextCursor {
+    In& in;
+    NumberText<real_text_limit> text;
+
+    int last = end_of_input;
+
+    int peek() { return last = text.next(in); }
+    void take() { text.take(in, last); }
+};
+
 template <Source In> ScanOutcome scan_real(In& in, double& value)
 {
     if (!in.skip_whitespace()) return {ReadStatus::failed_unchanged, true};
@@ -106,35 +118,14 @@ template <Source In> ScanOutcome scan_real(In& in, double& value)
         if (take_held_real(in, value)) return {ReadStatus::ok, false};
     }
 
-    NumberText<real_text_limit> text;
-    bool seen_point = false;
-    bool seen_mark = false;
-    std::size_t mantissa_digits = 0;
-    std::size_t exponent_digits = 0;
+    TextCursor<In> at{in, {}};
+    RealText taken = take_real_text(at);
+    NumberText<real_text_limit>& text = at.text;
+    if (taken.give_back) in.put_back(text.chars[--text.length]);
 
-    for (int c; (c = text.next(in)) != end_of_input; text.take(in, c)) {
-        if (is_sign(c)) {
-            // First character, or directly after the mark (several in a row).
-            if (text.length != 0 && !(seen_mark && exponent_digits == 0)) break;
-        } else if (c == '.') {
-            if (seen_point || seen_mark) break;
-            seen_point = true;
-        } else if (is_exponent_mark(c)) {
-            if (seen_mark) break;
-            seen_mark = true;
-        } else if (is_digit(c)) {
-            ++(seen_mark ? exponent_digits : mantissa_digits);
-        } else {
-            break;
-        }
-    }
-
-    // A mark with no exponent digit gives back its last character.
-    if (seen_mark && exponent_digits == 0) in.put_back(text.chars[--text.length]);
-
-    bool failed = mantissa_digits == 0 || text.full();
+    bool failed = !taken.mantissa_digit || text.full();
     if (text.length == 0) return {ReadStatus::failed_unchanged, true};
-    value = real_from_text(std::string_view(text.chars, text.length));
+    value = taken.mantissa_digit ? nearest_double(taken.parts) : 0.0;
     if (failed) return {ReadStatus::failed_stored, true};
     return {ReadStatus::ok, text.met_end};
 }

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The decimal conversion: a number text's value, rounded correctly whatever
-// its length, and the parts it is read into.
+// The real-number pass and the decimal conversion: the parts a text is read
+// into, and the value a read stores, rounded correctly for every text a
+// read takes, by every way a scanner takes it.
 #include "console/read/decimal.h"
 #include "console/read/nearest_double.h"
+#include "console/read/real_text.h"
 #include "console/read/scan.h"
 #include "double_rounding_texts.h"
 #include "exact_reference.h"
+#include "string_source.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,35 @@ namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// What a read of `text`, at the start of the input, stores and takes.
+struct Read {
+    double value;
+    std::string taken;
+};
+
+// The read by each way a scanner takes a text: a character at a time, and
+// from the characters held ready with `room` spaces after the text (a byte
+// at a time where fewer than sixteen are left) and with more room than any
+// text needs (many digits at once). Every way must store and take the same.
+Read read_real(const std::string& text, std::size_t room = 1)
+{
+    auto read = [&](auto in, const std::string& input) {
+        double value = std::numeric_limits<double>::quiet_NaN();
+        scan_real(in, value);
+        return Read{value, input.substr(0, input.size() - in.rest().size())};
+    };
+    const Read by_character = read(CharacterSource(text), text);
+    for (const std::string& input : {text + std::string(room, ' '), text + std::string(48, ' ')}) {
+        const Read held = read(StringSource(input), input);
+        EXPECT_TRUE(same_bits(held.value, by_character.value))
+            << held.value << " held, room " << input.size() - text.size();
+        EXPECT_EQ(held.taken, by_character.taken);
+    }
+    return by_character;
+}
+
 TEST(RealFromText, RoundsCorrectlyAndNeverGivesASubnormal)
 {
     const double min_normal = std::numeric_limits<double>::min();
@@ -46,10 +78,10 @@ TEST(RealFromText, RoundsCorrectlyAndNeverGivesASubnormal)
         {"2.2250738585072014e-308", min_normal},
         // Below 2^-1022, but rounds to it at 53 bits.
         {"2.22507385850720126e-308", min_normal},
-        {"2.225073858507201259573822e-308", min_normal},
+        {"2225073858507201259574e-329", min_normal},
         // Below 2^-1022 and below the 53-bit rounding point: +0, although the
         // nearest double would be 2^-1022.
-        {"2.225073858507201259573821e-308", 0.0},
+        {"2225073858507201259573e-329", 0.0},
         {"2.2250738585072012e-308", 0.0},
         {"2.2250738585072011e-308", 0.0},
         {"-2.2250738585072012e-308", 0.0},
@@ -67,118 +99,124 @@ TEST(RealFromText, RoundsCorrectlyAndNeverGivesASubnormal)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        double value = real_from_text(c.text);
+        double value = read_real(c.text).value;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(c.value)) << value;
     }
 }
 
-TEST(ParseDecimal, ReadsTheNumberPartOnce)
+// A string as the pass's cursor, bounded as a read is.
+class TextAt {
+public:
+    explicit TextAt(std::string_view text) : text_(text.substr(0, real_text_limit)) {}
+    int peek() const { return position_ < text_.size() ? static_cast<unsigned char>(text_[position_]) : end_of_input; }
+    void take() { ++position_; }
+    std::size_t position() const { return position_; }
+
+private:
+    std::string_view text_;
+    std::size_t position_ = 0;
+};
+
+TEST(RealText, FillsThePartsAsItTakesTheText)
 {
     const struct {
         std::string text;
-        std::size_t end;
+        std::size_t taken; // before a mark's last character is given back
+        bool give_back;
+        bool mantissa_digit;
         bool negative;
-        std::string digits;
-        long long first_digit_power; // looked at only when there are digits
+        std::uint64_t significand;
+        std::uint32_t extra;
+        int extra_digits;
+        int exponent;
     } cases[] = {
-        // text            end  negative  digits  first-digit power
-        {"120", 3, false, "120", 2},
-        {"-00.0050e2x", 10, true, "50", -1},
-        {"+.5", 3, false, "5", -1},
-        {"5.", 2, false, "5", 0},
-        {"1.2.3", 3, false, "12", 0},
-        {"1e-07", 5, false, "1", -7},
-        {"3e", 1, false, "3", 0},
-        {"3e+x", 1, false, "3", 0},
-        {"-0.000", 6, true, "", 0},
-        {"-e5", 0, true, "", 0},
-        {".", 0, false, "", 0},
-        {"", 0, false, "", 0},
-        // Exponents too large to hold saturate, but keep their side.
-        {"1e99999999999999999999999", 25, false, "1", 100'000'000'000'000'000},
-        {"1e-99999999999999999999999", 26, false, "1", -100'000'000'000'000'000},
+        // text           taken  back   digit  neg    significand             extra   e.d.  exponent
+        {"120", 3, false, true, false, 120, 0, 0, 0},
+        {"-00.0050e2x", 10, false, true, true, 50, 0, 0, -2},
+        {"+.5", 3, false, true, false, 5, 0, 0, -1},
+        {"5.", 2, false, true, false, 5, 0, 0, 0},
+        {"1.2.3", 3, false, true, false, 12, 0, 0, -1},
+        {"1e-07", 5, false, true, false, 1, 0, 0, -7},
+        {"3e", 2, true, true, false, 3, 0, 0, 0},
+        {"3e+x", 3, true, true, false, 3, 0, 0, 0},
+        {"1e+-5", 5, false, true, false, 1, 0, 0, 0}, // two signs: no exponent
+        {"-0.000", 6, false, true, true, 0, 0, 0, -3},
+        {"-e5", 3, false, false, false, 0, 0, 0, 0},
+        {".", 1, false, false, false, 0, 0, 0, 0},
+        {"", 0, false, false, false, 0, 0, 0, 0},
+        // Every digit a read takes is kept: 19 in the significand, the rest beyond.
+        {"0001234567890123456789012345", 28, false, true, false, 1234567890123456789, 12345, 6, 0},
+        {"-98765432109876543210.987654", 28, false, true, true, 9876543210987654321u, 987654, 7, -6},
+        {"1234567890123456789012345678", 28, false, true, false, 1234567890123456789, 12345678, 9, 0},
+        // Exponents saturate, keeping their side.
+        {"1e99999999999999999999999", 25, false, true, false, 1, 0, 0, 99'999},
+        {"1.5e-9999999", 12, false, true, false, 15, 0, 0, -100'000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        ExactDecimal number = parse_decimal(c.text);
-        EXPECT_EQ(number.end, c.end);
-        EXPECT_EQ(number.negative, c.negative);
-        EXPECT_EQ(std::string(number.digits, number.digit_count), c.digits);
-        EXPECT_FALSE(number.more_digits);
-        if (number.digit_count > 0) {
-            EXPECT_EQ(number.first_digit_power, c.first_digit_power);
-        }
+        TextAt at(c.text);
+        RealText text = take_real_text(at);
+        EXPECT_EQ(at.position(), c.taken);
+        EXPECT_EQ(text.give_back, c.give_back);
+        EXPECT_EQ(text.mantissa_digit, c.mantissa_digit);
+        if (!c.mantissa_digit) continue; // the parts mean nothing: the value is +0
+        EXPECT_EQ(text.parts.negative, c.negative);
+        EXPECT_EQ(text.parts.significand, c.significand);
+        EXPECT_EQ(text.parts.extra, c.extra);
+        EXPECT_EQ(text.parts.extra_digits, c.extra_digits);
+        EXPECT_EQ(text.parts.exponent, c.exponent);
     }
 }
 
-TEST(ParseDecimal, KeepsABoundedNumberOfDigitsAndMarksTheRest)
+// Values halfway between two doubles that a read can take whole: 2^53 + 1
+// and its halves, (2^53 + 1) * 2^-k lying halfway between 2^(53-k) and the
+// double above it, with up to 27 digits; each also a step below and above
+// in the last digit. Only the exact form decides these.
+TEST(RealFromText, HalfwayPointsAndTheirNeighboursRoundExactly)
 {
-    const std::string many = "0.000" + std::string(significant_digit_capacity, '7');
-    ExactDecimal number = parse_decimal(many + "000");
-    EXPECT_EQ(number.digit_count, significant_digit_capacity);
-    EXPECT_FALSE(number.more_digits); // only zeros beyond
-    EXPECT_EQ(number.first_digit_power, -4);
-    number = parse_decimal(many + "0001e3");
-    EXPECT_EQ(number.digit_count, significant_digit_capacity);
-    EXPECT_TRUE(number.more_digits);
-    EXPECT_EQ(number.first_digit_power, -1);
-    EXPECT_EQ(number.end, many.size() + 6);
-}
-
-// 2^-1022 - 2^-1076, halfway between 2^-1022 and the 53-bit value below it,
-// in all its digits: (2^54 - 1) * 5^1076 / 10^1076, first digit at 10^-308.
-std::string min_normal_halfway_digits()
-{
-    std::string digits = std::to_string((std::uint64_t{1} << 54) - 1);
-    std::reverse(digits.begin(), digits.end());
-    for (int i = 0; i < 1076; ++i) {
+    std::string digits = "9007199254740993"; // 2^53 + 1
+    int point = 16;                          // digits before the point
+    for (int k = 0; k <= 11; ++k) {
+        // value = (2^53 + 1) / 2^k, exactly; ties go to the even 2^(53-k).
+        std::string halfway = digits.substr(0, point) + "." + digits.substr(point);
+        const double even = std::ldexp(1.0, 53 - k);
+        const double odd = even + std::ldexp(1.0, 1 - k);
+        std::string below = digits;
+        for (std::size_t i = below.size(); i-- > 0;) {
+            if (below[i] != '0') {
+                --below[i];
+                break;
+            }
+            below[i] = '9';
+        }
+        const struct {
+            std::string text;
+            double value;
+        } cases[] = {
+            {halfway, even},
+            {below.substr(0, point) + "." + below.substr(point) + "9", even},
+            {halfway + "1", odd},
+        };
+        for (const auto& c : cases) {
+            if (c.text.size() >= real_text_limit) continue;
+            SCOPED_TRACE(c.text);
+            EXPECT_TRUE(same_bits(read_real(c.text).value, c.value)) << read_real(c.text).value;
+            EXPECT_TRUE(same_bits(reference::real_from_text(c.text), c.value));
+        }
+        // Halve: the digits times 5, one more after the point.
         int carry = 0;
-        for (char& digit : digits) {
-            int product = (digit - '0') * 5 + carry;
-            digit = static_cast<char>('0' + product % 10);
+        std::string next(digits.size() + 1, '0');
+        for (std::size_t i = digits.size(); i-- > 0;) {
+            int product = (digits[i] - '0') * 5 + carry;
+            next[i + 1] = static_cast<char>('0' + product % 10);
             carry = product / 10;
         }
-        if (carry != 0) digits += static_cast<char>('0' + carry);
-    }
-    std::reverse(digits.begin(), digits.end());
-    return digits;
-}
-
-TEST(RealFromText, TextsOfAnyLengthRoundExactly)
-{
-    const double min_normal = std::numeric_limits<double>::min();
-    const std::string halfway = min_normal_halfway_digits();
-    ASSERT_EQ(halfway.size(), 769u);
-    auto near_min_normal = [](const std::string& digits) {
-        return digits.substr(0, 1) + "." + digits.substr(1) + "e-308";
-    };
-    std::string below_halfway = halfway;
-    below_halfway.back() = '4';
-    const std::string half_past_one = "1.00000000000000011102230246251565404236316680908203125";
-
-    const struct {
-        std::string text;
-        double value;
-    } cases[] = {
-        // text                                                  value
-        {std::string(40, '9'), 1e40},
-        {"0." + std::string(1000, '0') + "1", 0.0},
-        {std::string(1000, '1') + "e-1000", 0.11111111111111111},
-        // Digits far beyond those kept still decide the rounding.
-        {half_past_one, 1.0}, // halfway: ties to even
-        {half_past_one + std::string(2000, '0') + "1", 1.0000000000000002},
-        // Around the point where rounding to 53 bits reaches 2^-1022.
-        {near_min_normal(halfway), min_normal}, // halfway: ties to even
-        {near_min_normal(below_halfway), 0.0},
-        {near_min_normal(halfway + std::string(1000, '0') + "1"), min_normal},
-        {near_min_normal(halfway.substr(0, 60) + "7"), min_normal},
-        {near_min_normal(halfway.substr(0, 60) + "5" + std::string(900, '9')), 0.0},
-        {std::string("-") + near_min_normal(below_halfway), 0.0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text.substr(0, 70));
-        double value = real_from_text(c.text);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(c.value)) << value;
+        next[0] = static_cast<char>('0' + carry);
+        if (next[0] == '0') {
+            next.erase(0, 1);
+            --point;
+        }
+        digits = next;
     }
 }
 
@@ -231,30 +269,17 @@ std::vector<std::string> conversion_texts()
 
 TEST(RealFromText, AgreesWithTheExactConversionEveryWay)
 {
-    // Each text through the conversion of a taken text, and through the
-    // parts a scanner reads it into, with the characters held ready ending
-    // just after it (a byte at a time) and far beyond it (all at once).
+    // Held ready with every room from one byte to twenty behind the text,
+    // so that the pass's digit runs meet the end of the characters at
+    // every place.
+    std::size_t room = 0;
     for (const std::string& text : conversion_texts()) {
+        if (text.empty()) continue; // the read would go on to what follows
         SCOPED_TRACE(text);
-        auto same_bits = [](double a, double b) {
-            return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-        };
-        ASSERT_TRUE(same_bits(real_from_text(text), reference::real_from_text(text))) << real_from_text(text);
-
-        std::string held = text + " ";
-        auto bytes = [](const std::string& chars) {
-            return std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(chars.data()), chars.size());
-        };
-        auto bytewise = held_real_bytewise(bytes(held));
-        held += std::string(48, ' ');
-        auto at_once = held_real(bytes(held));
-        ASSERT_EQ(bytewise.has_value(), at_once.has_value());
-        if (!at_once) continue;
-        ASSERT_EQ(bytewise->length, at_once->length);
-        std::string taken = text.substr(0, at_once->length);
-        for (const FastDecimal& parts : {bytewise->value, at_once->value})
-            ASSERT_TRUE(same_bits(real_from_parts(parts, taken), reference::real_from_text(taken)))
-                << real_from_parts(parts, taken);
+        room = room % 20 + 1;
+        Read read = read_real(text, room);
+        if (read.taken.empty()) continue;
+        ASSERT_TRUE(same_bits(read.value, reference::real_from_text(read.taken))) << read.value;
     }
 }
 
@@ -265,14 +290,8 @@ TEST(RealFromText, RoundsOnceWhereRoundingTwiceGivesAnotherDouble)
 {
     for (const auto& [text, bits] : double_rounding::texts) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(real_from_text(text)), bits);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(read_real(text).value), bits);
         EXPECT_EQ(std::bit_cast<std::uint64_t>(reference::real_from_text(text)), bits);
-        std::string held = std::string(text) + std::string(48, ' ');
-        std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(held.data()), held.size());
-        for (auto taken : {held_real_bytewise(bytes.first(std::strlen(text) + 1)), held_real(bytes)}) {
-            ASSERT_TRUE(taken.has_value());
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(real_from_parts(taken->value, text)), bits);
-        }
     }
 }
 
@@ -309,7 +328,7 @@ TEST(NearestDouble, FastFormDecidesRightlyOrNotAtAll)
             std::string text = std::to_string(nearby) + "e" + std::to_string(c.power);
             SCOPED_TRACE(text);
             double expected = reference::real_from_text(text);
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(real_from_text(text)), std::bit_cast<std::uint64_t>(expected));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(read_real(text).value), std::bit_cast<std::uint64_t>(expected));
             if (auto fast = nearest_double_fast(nearby, c.power, false)) {
                 EXPECT_EQ(std::bit_cast<std::uint64_t>(*fast), std::bit_cast<std::uint64_t>(expected));
             }
