@@ -135,6 +135,7 @@ bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == s
 void check_real_text(std::string_view text)
 {
     while (!text.empty() && console::is_whitespace(text.front())) text.remove_prefix(1);
+    if (text.empty()) return; // the read would go on to what follows
     const double sentinel = std::bit_cast<double>(std::uint64_t{0x7FF4000000000000});
     auto read = [&](auto in, std::string_view input) {
         double value = sentinel;
