@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
-// A real-number text's decimal parts into the nearest double: in one
-// operation where doubles are exact enough, else from the first 128 bits of
-// the power of ten, and by big integers where those cannot decide.
+// A real-number text's decimal parts into the nearest double: from the
+// first 128 bits of the power of ten, and by big integers where those
+// cannot decide.
 #include "decimal.h"
 
 #include "nearest_double.h"
 
 #include <bit>
-#include <cfloat>
 #include <limits>
 
 namespace console {
@@ -23,16 +22,9 @@ constexpr int underflow_power = -328;
 static_assert(-underflow_power + extra_digit_limit <= exact_power_limit && overflow_power <= exact_power_limit,
               "the exact conversion takes every value the fast one leaves");
 
-#if FLT_EVAL_METHOD == 0
-// Powers of ten that are doubles exactly.
-constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr std::uint64_t exact_significand_limit = std::uint64_t{1} << 53;
-#endif
-
 } // namespace
 
-double nearest_double(const ExactDecimal& parts)
+double nearest_double_in_integers(const ExactDecimal& parts)
 {
     const bool negative = parts.negative;
     if (parts.significand == 0) return negative ? -0.0 : 0.0;
@@ -43,18 +35,6 @@ double nearest_double(const ExactDecimal& parts)
     if (power < underflow_power) return 0.0;
 
     if (parts.extra_digits == 0) {
-#if FLT_EVAL_METHOD == 0
-        // A significand of at most 53 bits and a power of ten that is a
-        // double exactly: one multiplication or division, rounded once, is
-        // the nearest double. Only where doubles are computed in doubles:
-        // wider registers would round twice.
-        if (parts.significand <= exact_significand_limit && power >= -22 && power <= 22) {
-            auto significand = static_cast<double>(parts.significand);
-            double magnitude =
-                power < 0 ? significand / exact_powers_of_ten[-power] : significand * exact_powers_of_ten[power];
-            return negative ? -magnitude : magnitude;
-        }
-#endif
         if (auto value = nearest_double_fast(parts.significand, power, negative)) return *value;
     } else {
         // The value lies between the significand and one more in its last

@@ -5,6 +5,7 @@
 
 #include "source.h"
 
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 
@@ -35,7 +36,32 @@ static_assert(real_text_limit <= significand_digit_limit + extra_digit_limit,
 // The double a text of these parts reads as: the nearest one, ties to
 // even; +0 where that lies below 2^-1022 (whatever the sign), an infinity
 // of the text's sign beyond the largest double, and a zero of its sign for
-// a text of zeros.
-double nearest_double(const ExactDecimal& parts);
+// a text of zeros. Worked out in integer arithmetic alone, the same on
+// every processor.
+double nearest_double_in_integers(const ExactDecimal& parts);
+
+#if FLT_EVAL_METHOD == 0
+// Powers of ten that are doubles exactly.
+inline constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+#endif
+
+// The same, inline where one operation decides it, as it does for most
+// texts: a significand of at most 53 bits and a power of ten that is a
+// double exactly, multiplied or divided and rounded once. Only where
+// doubles are computed in doubles: wider registers would round twice.
+inline double nearest_double(const ExactDecimal& parts)
+{
+#if FLT_EVAL_METHOD == 0
+    const int power = parts.exponent;
+    if (parts.extra_digits == 0 && parts.significand <= std::uint64_t{1} << 53 && power >= -22 && power <= 22) {
+        auto significand = static_cast<double>(parts.significand);
+        double magnitude =
+            power < 0 ? significand / exact_powers_of_ten[-power] : significand * exact_powers_of_ten[power];
+        return parts.negative ? -magnitude : magnitude;
+    }
+#endif
+    return nearest_double_in_integers(parts);
+}
 
 } // namespace console
