@@ -61,6 +61,7 @@ public:
     {
         if (length_ != 0) hand_over();
     }
+    bool nothing_pending() const { return length_ == 0; }
     // The last flush, then standard output closed, which counts as one more
     // hand-over; nothing may be appended after it.
     void close();
