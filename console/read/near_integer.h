@@ -88,14 +88,17 @@ constexpr std::int32_t signed_value(std::uint64_t magnitude, bool negative)
 
 // What every form of near_integer takes: a text of `length` characters,
 // `sign_length` of them a sign, after `skipped` whitespace bytes, where
-// `held` characters are held ready. Nothing but for a first digit from 1
-// to 9 (a text with no digit has none either), within the 15-character
-// limit, and an end among the characters held.
+// `held` characters are held ready. Nothing but for digits from a first one
+// from 1 to 9 (a text with no digit has none either), or a lone 0 that is
+// no hexadecimal text's start (its base, 8, gives the same); within the
+// 15-character limit; ending among the characters held.
 inline bool near_text_taken(const unsigned char* text, std::size_t sign_length, std::size_t length, std::size_t skipped,
                             std::size_t held)
 {
-    return static_cast<unsigned>(text[sign_length] - '1') <= 8 && length < integer_text_limit &&
-        skipped + length < held;
+    const unsigned char lead = text[sign_length];
+    const bool decimal = static_cast<unsigned>(lead - '1') <= 8;
+    const bool lone_zero = lead == '0' && length == sign_length + 1 && (text[length] | 0x20) != 'x';
+    return (decimal || lone_zero) && length < integer_text_limit && skipped + length < held;
 }
 
 // The value of the digits in bytes [from, to) of the sixteen from `text`
@@ -124,8 +127,8 @@ inline std::uint64_t near_digits_value_words(const unsigned char* text, std::siz
 // from `bytes` on, of which the first `held` are the characters held ready,
 // and takes only a text that ends among those (the rest may hold anything).
 // Takes nothing after eight whitespace bytes or more, before a text that is
-// no sign and digits from 1 to 9 on (none, an octal or hexadecimal one), or
-// where the text reaches the 15-character limit.
+// no sign and digits from 1 to 9 on or a lone 0 (none, an octal or
+// hexadecimal one), or where the text reaches the 15-character limit.
 inline NearInteger near_integer_words(const unsigned char* bytes, std::size_t held)
 {
     const std::size_t skipped = whitespace_in_front(bytes);

@@ -17,8 +17,8 @@ constexpr std::size_t room = 32; // what the tests hold: the reach and more
 
 // What a plain decimal reading of `bytes` gives, a character at a time:
 // the whitespace, a sign, the digits; and whether the one-pass form is to
-// take it (a few whitespace bytes, a first digit from 1 to 9, under 15
-// characters, an end among the `held` bytes).
+// take it (a few whitespace bytes, a first digit from 1 to 9 or a lone 0
+// before no x, under 15 characters, an end among the `held` bytes).
 struct Expected {
     bool taken;
     std::size_t length;
@@ -36,7 +36,9 @@ Expected read_plainly(const unsigned char* bytes, std::size_t held)
     long long magnitude = 0;
     while (bytes[i] >= '0' && bytes[i] <= '9' && i - skipped < 20) magnitude = magnitude * 10 + (bytes[i++] - '0');
     const std::size_t length = i - skipped;
-    const bool taken = skipped < 8 && bytes[first_digit] >= '1' && bytes[first_digit] <= '9' && length < 15 && i < held;
+    const bool lone_zero = i == first_digit + 1 && bytes[first_digit] == '0' && bytes[i] != 'x' && bytes[i] != 'X';
+    const bool taken = skipped < 8 && ((bytes[first_digit] >= '1' && bytes[first_digit] <= '9') || lone_zero) &&
+        length < 15 && i < held;
     if (!taken) return {false, 0, 0};
     long long value = negative ? -magnitude : magnitude;
     if (value > 2147483647) value = 2147483647;
@@ -99,10 +101,17 @@ TEST(NearInteger, TakesThePlainDecimalTextsAlone)
         {"1234567890123456", 0, 0}, // digits to the last byte looked at
         {"12345678 ", 8, 12345678}, // a word of digits, then none
         {"123456789 ", 9, 123456789},
-        {"0 ", 0, 0}, // octal and hexadecimal: elsewhere
-        {"010 ", 0, 0},
+        {"0 ", 1, 0}, // a lone 0, whatever its base
+        {"-0 ", 2, 0},
+        {"+0\n", 2, 0},
+        {"0.5", 1, 0},
+        {"010 ", 0, 0}, // octal and hexadecimal: elsewhere
+        {"08 ", 0, 0},
         {"0x1F ", 0, 0},
-        {"-0 ", 0, 0},
+        {"0X1F ", 0, 0},
+        {"0x ", 0, 0},
+        {"-0x1 ", 0, 0},
+        {"00 ", 0, 0},
         {"- 5", 0, 0},
         {"+", 0, 0},
         {"--5 ", 0, 0},
