@@ -69,11 +69,17 @@ struct NearInteger {
     std::int32_t value;
 };
 
-// The whitespace bytes in front of the number, 0 to 7; 8 for more.
+// The whitespace bytes in front of the number, 0 to 7; 8 for more. Each
+// byte's class looked up, one test a byte.
 inline std::size_t whitespace_in_front(const unsigned char* bytes)
 {
+    static constexpr std::array<bool, 256> whitespace = [] {
+        std::array<bool, 256> classes{};
+        for (int c = 0; c < 256; ++c) classes[static_cast<std::size_t>(c)] = is_whitespace(c);
+        return classes;
+    }();
     std::size_t count = 0;
-    while (count < 8 && is_whitespace(bytes[count])) ++count;
+    while (count < 8 && whitespace[bytes[count]]) ++count;
     return count;
 }
 
