@@ -97,6 +97,30 @@ TEST(Share, RoundsOnceWhereExtendedPrecisionWouldRoundTwice)
     expect_shares(cases);
 }
 
+TEST(Share, RoundsAsMeantAtTheEdgesOfPlainDoubleArithmetic)
+{
+    // Products and shares just inside and just outside the range where a
+    // double's own product and quotient give the share (a binade above the
+    // bottom of the normal range, and the largest double): expected bits
+    // from exact rational arithmetic, as above.
+    const ShareCase cases[] = {
+        // d, percentage, share's bits
+        {0x1p-1021, 100.0, 0x0020000000000000},
+        {0x1.0000000000001p-1021, 100.0, 0x0020000000000001},
+        {0x1.fffffffffffffp-1022, 100.0, 0x001FFFFFFFFFFFFF},
+        {0x1p-1021, 1.0, 0x000051EB851EB852},
+        {0x1.8p-1015, 1.5, 0x00270A3D70A3D70A},
+        {0x1.fffffffffffffp+1023, 1.0, 0x7F847AE147AE147A},
+        {0x1.fffffffffffffp+1023, 1.0000000000000002, 0x7F847AE147AE147B},
+        {0x1.fffffffffffffp+1023, 0.5, 0x7F747AE147AE147A},
+        {0x1.0000000000001p-1000, 0x1.ffffp-22, 0x000051EB5C28F5C3},
+        {0x1.fffffffffffffp-1011, 0x1.9p-4, 0x002FFFFFFFFFFFFF},
+        {-0x1.3p-1014, 0x1.5p-1, 0x801FEB851EB851EC},
+        {0x1.123456789abcdp-511, 0x1.fedcba9876543p-504, 0x0025E33A48CBDCBC},
+    };
+    expect_shares(cases);
+}
+
 TEST(Share, HandlesInfinitiesAndZeros)
 {
     const double infinity = std::numeric_limits<double>::infinity();

@@ -2,6 +2,7 @@
 #include "braxen/share.h"
 
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -103,6 +104,18 @@ std::uint64_t double_bits(Scaled value)
 
 double share(double d, double percentage)
 {
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+    // Where the processor computes doubles as doubles, their own product and
+    // quotient are the ones meant while both stay clear of the ends of the
+    // normal range: a bound one binade above its bottom, so that no value
+    // rounded near it could have been subnormal.
+    constexpr double clear_of_the_bottom = 0x1p-1021;
+    double plain_product = d * percentage;
+    double plain_quotient = plain_product / 100.0;
+    if (std::fabs(plain_product) >= clear_of_the_bottom && std::fabs(plain_product) <= DBL_MAX &&
+        std::fabs(plain_quotient) >= clear_of_the_bottom)
+        return plain_quotient;
+#endif
     std::uint64_t d_bits = std::bit_cast<std::uint64_t>(d);
     std::uint64_t percentage_bits = std::bit_cast<std::uint64_t>(percentage);
     if (std::isnan(d)) return d;

@@ -39,8 +39,21 @@ Layer& used()
 
 } // namespace
 
-ReadStatus read_integer(std::int32_t& value) noexcept { return used().read(value); }
-ReadStatus read_real(double& value) noexcept { return used().read(value); }
+namespace {
+
+// Every read but the common one, out of line, so that the common one needs
+// no frame of its own.
+template <typename T> [[gnu::noinline]] ReadStatus read_rest(T& value) { return used().read_rest(value); }
+
+} // namespace
+
+// The common case first, before the first use has been made sure of: until
+// then the layer has no input side and takes no read held ready.
+ReadStatus read_integer(std::int32_t& value) noexcept
+{
+    return layer.read_held(value) ? ReadStatus::ok : read_rest(value);
+}
+ReadStatus read_real(double& value) noexcept { return layer.read_held(value) ? ReadStatus::ok : read_rest(value); }
 
 void write_text(const char* text) noexcept
 {

@@ -15,6 +15,19 @@ void Layer::start_input()
     input_.emplace(platform::input_is_terminal());
 }
 
+template <typename T> ReadStatus Layer::read_rest(T& value)
+{
+    if (finished_) return ReadStatus::failed_unchanged;
+    InputSide& input = prepare_read();
+    ReadStatus status = input.read(value);
+    held_ready_ = !input.stopped();
+    return status;
+}
+
+// The types a read takes.
+template ReadStatus Layer::read_rest(std::int32_t& value);
+template ReadStatus Layer::read_rest(double& value);
+
 void Layer::report(const char* message, ErrorCode cause) const
 {
     if (message == nullptr) return;
@@ -59,6 +72,7 @@ int Layer::finish(int status, bool in_run)
 {
     if (finished_) return status;
     finished_ = true;
+    held_ready_ = false;
 
     output_.flush();
     std::optional<ErrorCode> not_handed_back = hand_back_input();

@@ -20,10 +20,17 @@ public:
     // After the end steps every read fails at once and every write adds
     // nothing: standard input has been handed back and standard output is
     // closed.
-    template <typename T> ReadStatus read(T& value)
+    template <typename T> ReadStatus read(T& value) { return read_held(value) ? ReadStatus::ok : read_rest(value); }
+    // The common case of a read, inline: the input side set up and open,
+    // nothing pending to flush, a number in its common form held ready
+    // (InputSide::read_held). True when it was read, and read well; false
+    // when read_rest must decide.
+    template <typename T> bool read_held(T& value)
     {
-        return finished_ ? ReadStatus::failed_unchanged : prepare_read().read(value);
+        return held_ready_ && output_.nothing_pending() && input_->read_held(value);
     }
+    // Every other read, out of line.
+    template <typename T> ReadStatus read_rest(T& value);
     void write(std::string_view text)
     {
         if (!finished_) output_.append(text);
@@ -90,6 +97,9 @@ private:
     platform::InputStart input_start_;
     OutputBuffer output_;
     bool finished_ = false;
+    // The input side is set up and open, and the end steps have not run:
+    // all read_held needs to know besides, in one test.
+    bool held_ready_ = false;
 };
 
 } // namespace console

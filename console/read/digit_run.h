@@ -15,10 +15,10 @@ struct DigitRun {
     std::uint32_t value; // their value
 };
 
-// Looks at exactly the eight bytes from `bytes` on.
-inline DigitRun digit_run(const unsigned char* bytes)
+// The eight bytes from `bytes` on as one word, the first byte in the lowest
+// place on any processor.
+inline std::uint64_t first_byte_lowest(const unsigned char* bytes)
 {
-    // The first byte in the lowest place, on any processor.
     std::uint64_t word = 0;
     std::memcpy(&word, bytes, sizeof word);
     if constexpr (std::endian::native == std::endian::big) {
@@ -26,12 +26,27 @@ inline DigitRun digit_run(const unsigned char* bytes)
         for (int i = 0; i < 8; ++i) swapped |= (word >> 8 * i & 0xFF) << 8 * (7 - i);
         word = swapped;
     }
+    return word;
+}
+
+// Which of the eight bytes of `marks` is the first with its top bit set,
+// where no other bit is: 0 to 7, or 8 when none is. With a bit of its own
+// for none, so that no processor needs a branch or a test for a zero.
+inline int first_marked_byte(std::uint64_t marks)
+{
+    return (std::countr_zero(marks >> 7 | std::uint64_t{1} << 63) + 1) / 8;
+}
+
+// Looks at exactly the eight bytes from `bytes` on.
+inline DigitRun digit_run(const unsigned char* bytes)
+{
+    std::uint64_t word = first_byte_lowest(bytes);
     // Each byte less '0': a digit leaves 0 to 9, and a byte of 0 to 9 plus
     // 0x76 stays below 0x80. A borrow or carry only moves to higher places,
     // past the first byte that is no digit, which it cannot hide.
     std::uint64_t values = word - 0x3030303030303030;
     std::uint64_t others = (values | (values + 0x7676767676767676)) & 0x8080808080808080;
-    int count = std::countr_zero(others) / 8; // 8 when all are digits
+    int count = first_marked_byte(others); // 8 when all are digits
     // The digits to the highest places, with zeros in front of them (in two
     // steps: none may shift by all 64 bits); then pairs, fours and the eight
     // combined.

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "console/console.h"
+#include "near_integer.h"
 #include "read_ahead.h"
 #include "scan.h"
 
 #include <cstdint>
+#include <span>
 
 namespace console {
 
@@ -18,13 +20,28 @@ public:
     bool stopped() const { return stopped_; }
     // A read of any type the scanners take (scan.h). Once stopped, every
     // read fails at once and leaves its variable alone. Inline for the
-    // common case, a number in its common form a character or two ahead,
-    // among the characters held ready; the rest is the slow path.
+    // common case (read_held); the rest is the slow path.
     template <typename T> ReadStatus read(T& value)
     {
-        if (!stopped_ && read_ahead_.skip_nearby_whitespace() && take_held(read_ahead_, value)) return ReadStatus::ok;
+        if (!stopped_ && read_held(value)) return ReadStatus::ok;
         return read_slow(value);
     }
+    // The common case of a read while the side is open: a number in its
+    // common form among the characters held ready, not far ahead. True when
+    // it was read, and so read well, with the side still open; false when
+    // the slow path must decide, which only whitespace may have been
+    // consumed for.
+    bool read_held(std::int32_t& value)
+    {
+        static_assert(read_ahead_slack >= near_integer_reach);
+        std::span<const unsigned char> chars = read_ahead_.buffered();
+        NearInteger near = near_integer(chars.data(), chars.size());
+        if (near.length == 0) return false;
+        read_ahead_.consume(near.length);
+        value = near.value;
+        return true;
+    }
+    bool read_held(double& value) { return read_ahead_.skip_held_whitespace() && take_held(read_ahead_, value); }
 
     std::uint64_t consumed_bytes() const { return read_ahead_.consumed_bytes(); }
     // Why a failed read of the device ended the input; 0 for none.

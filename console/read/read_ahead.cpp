@@ -56,6 +56,15 @@ bool ReadAhead::skip_whitespace_slow()
     }
 }
 
+bool ReadAhead::skip_held_whitespace_run()
+{
+    if (pushed_count_ != 0) return false;
+    const unsigned char* end = whitespace_run_end(chars_ + position_, chars_ + length_);
+    if (end == chars_ + length_) return false;
+    position_ = static_cast<std::size_t>(end - chars_);
+    return true;
+}
+
 // More characters, once every one is consumed and none is given back: the
 // rest of a terminal's read, or the next read. False at the end of input.
 bool ReadAhead::more()
@@ -75,9 +84,9 @@ bool ReadAhead::refill()
     position_ = 0;
     length_ = 0;
     if (ended_) return false;
-    platform::ReadResult got = platform::read_input(chars_, sizeof chars_);
+    platform::ReadResult got = platform::read_input(chars_, read_ahead_capacity);
     read_error_ = got.error;
-    std::size_t count = std::min(got.count, sizeof chars_);
+    std::size_t count = std::min(got.count, read_ahead_capacity);
     if (interactive_) {
         typed_next_ = 0;
         // A read that begins with Ctrl-Z ends the input, also in mid-line.

@@ -13,6 +13,10 @@
 namespace console {
 
 inline constexpr std::size_t read_ahead_capacity = 512;
+// Bytes beyond the characters held that may be read, whatever they hold:
+// a scan that looks at a fixed number of bytes at once needs no test of
+// where the characters end before it, only one of where its text ended.
+inline constexpr std::size_t read_ahead_slack = 24;
 
 class ReadAhead {
 public:
@@ -36,6 +40,11 @@ public:
     }
     void put_back(char c);
     bool skip_whitespace() { return skip_nearby_whitespace() || skip_whitespace_slow(); }
+    // The skip among the characters held ready alone: true when one that is
+    // no whitespace is waiting there, and then consumes the whitespace
+    // before it; false, having consumed nothing, when the whitespace runs
+    // to their end or characters given back are waiting.
+    bool skip_held_whitespace() { return skip_nearby_whitespace() || skip_held_whitespace_run(); }
     // The common case of a skip inline: numbers mostly stand a character or
     // two apart. True when a character that is no whitespace is waiting
     // within the next three, and then consumes the whitespace before it.
@@ -55,7 +64,8 @@ public:
     // while any given back are waiting, and consuming the first `count` of
     // them. A line end that came as CR LF stands there as both bytes, where
     // peek() and take() deliver one LF; neither is part of any number, and
-    // both are whitespace.
+    // both are whitespace. The read_ahead_slack bytes after them may be
+    // read and mean nothing.
     std::span<const unsigned char> buffered() const
     {
         if (pushed_count_ != 0) return {};
@@ -83,6 +93,7 @@ private:
     bool at_pair() const { return chars_[position_] == cr && position_ + 1 < length_ && chars_[position_ + 1] == lf; }
     int peek_slow();
     bool skip_whitespace_slow();
+    bool skip_held_whitespace_run();
     bool more();
     bool refill();
     void take_typed_text();
@@ -90,7 +101,7 @@ private:
     // The characters of one read, each the byte it was read as, CR LF pairs
     // included: a file's or a pipe's read ends at its first Ctrl-Z; from a
     // terminal's, the text its Ctrl-Zs drop is taken out.
-    alignas(64) unsigned char chars_[read_ahead_capacity];
+    alignas(64) unsigned char chars_[read_ahead_capacity + read_ahead_slack] = {};
     std::size_t length_ = 0;
     std::size_t position_ = 0;
     // Terminal: the bytes of its read not taken in yet, chars_[typed_next_,

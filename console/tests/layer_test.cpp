@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -194,6 +196,96 @@ TEST(EndSteps, UntoldStillDeliverHandBackAndFail)
     EXPECT_EQ(fake_platform::state().errors, "");
     // Standard output stays open for the host's own output.
     EXPECT_EQ(fake_platform::state().closes, 0);
+}
+
+// Whole numbers through the layer, with the reads of standard input ending
+// at every place in them and in the whitespace between them, so that each
+// way a read takes a number meets the end of the characters held: values,
+// statuses, reads, the flush before each read and the position handed back
+// as a reading of the whole text at once gives them.
+TEST(Reads, TakeEachNumberWhereverTheReadsEnd)
+{
+    // Decimal texts of 1 to 14 characters, signed or not, zeros and the
+    // octal and hexadecimal ones, the whitespace between them varied.
+    std::string text;
+    std::vector<std::string> numbers;
+    const char* spaces[] = {" ", "\r\n", "\t ", "\n", "        "};
+    for (std::size_t length = 1; length <= 14; ++length) {
+        for (const char* sign : {"", "-", "+"}) {
+            std::string number = sign;
+            if (number.size() == length) continue;
+            while (number.size() < length) number += static_cast<char>('1' + (number.size() * 7 + length) % 9);
+            numbers.push_back(number);
+        }
+    }
+    for (const char* other : {"0", "-0", "010", "0x1F", "-0x7fffffff", "2147483648", "-2147483649"})
+        numbers.emplace_back(other);
+    for (std::size_t i = 0; i < numbers.size(); ++i) text += numbers[i] + spaces[i % std::size(spaces)];
+    // What each gives, from the C library's reading in its own base.
+    std::vector<std::int32_t> expected;
+    for (const std::string& number : numbers) {
+        long long value = std::strtoll(number.c_str(), nullptr, 0);
+        expected.push_back(static_cast<std::int32_t>(std::clamp(value, -2147483648LL, 2147483647LL)));
+    }
+
+    for (std::size_t piece : {std::size_t{1},
+                              std::size_t{2},
+                              std::size_t{3},
+                              std::size_t{5},
+                              std::size_t{7},
+                              std::size_t{11},
+                              std::size_t{16},
+                              std::size_t{23},
+                              std::size_t{24},
+                              std::size_t{25},
+                              std::size_t{31},
+                              std::size_t{512}}) {
+        for (std::size_t first = 1; first <= std::min<std::size_t>(piece, 40); ++first) {
+            std::vector<Read> reads{{text.substr(0, first)}};
+            for (std::size_t at = first; at < text.size(); at += piece) reads.push_back({text.substr(at, piece)});
+            SCOPED_TRACE("reads of " + std::to_string(piece) + " after one of " + std::to_string(first));
+            Script script(reads);
+            fake_platform::state().input_start = file_at(0);
+            Layer layer;
+            for (std::size_t i = 0; i < numbers.size(); ++i) {
+                layer.write("?");
+                std::int32_t value = 777;
+                ASSERT_EQ(layer.read(value), ReadStatus::ok) << numbers[i];
+                ASSERT_EQ(value, expected[i]) << numbers[i];
+                ASSERT_EQ(script.output.size(), i + 1) << "the prompt flushed before the read";
+            }
+            std::int32_t value = 777;
+            EXPECT_EQ(layer.read(value), ReadStatus::failed_unchanged);
+            EXPECT_EQ(value, 777);
+            EXPECT_EQ(layer.finish(0, true), 0);
+            // Every read asked for, the last one found the end of input.
+            EXPECT_EQ(script.read_calls, static_cast<int>(reads.size()) + 1);
+            EXPECT_EQ(fake_platform::state().handed_back, static_cast<std::int64_t>(text.size()));
+        }
+    }
+}
+
+// A read after a number that ends the characters held by a hair: the
+// number ends there with a later read, and the end steps hand back the
+// position just after it, not after what was read beyond.
+TEST(Reads, HandBackJustAfterTheLastNumber)
+{
+    for (std::string number : {"5", "-12", "12345678", "123456789", "-1234567890123"}) {
+        for (std::string after : {" 9", "\n x", "x"}) {
+            SCOPED_TRACE(number + after);
+            Script script({{number}, {after}});
+            fake_platform::state().input_start = file_at(100);
+            Layer layer;
+            std::int32_t value = 0;
+            EXPECT_EQ(layer.read(value), ReadStatus::ok);
+            EXPECT_EQ(value,
+                      static_cast<std::int32_t>(
+                          std::clamp(std::strtoll(number.c_str(), nullptr, 10), -2147483648LL, 2147483647LL)));
+            EXPECT_EQ(layer.finish(0, true), 0);
+            EXPECT_EQ(fake_platform::state().handed_back, static_cast<std::int64_t>(100 + number.size()));
+            EXPECT_EQ(script.read_calls, 2);
+        }
+    }
 }
 
 TEST(Report, OneLineWithTheNameAndTheCauseWhereThereAreThem)

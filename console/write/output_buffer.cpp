@@ -21,6 +21,34 @@ void OutputBuffer::append_in_pieces(std::string_view text)
     }
 }
 
+void OutputBuffer::append_integer_in_pieces(std::int32_t value)
+{
+    char text[integer_text_capacity];
+    append_in_pieces({text, format_integer(value, text)});
+}
+
+void OutputBuffer::append_real_in_pieces(double value)
+{
+    char text[real_text_capacity];
+    append_in_pieces({text, format_real(value, text)});
+}
+
+// A text that fits whole, as the prompts do, in one copy once its length is
+// known; one longer than the room, as its length is found, so that a text of
+// any length costs no more than a pass over it.
+void OutputBuffer::append_text_slow(const char* text)
+{
+    std::size_t room_left = room();
+    const void* end = std::memchr(text, '\0', room_left);
+    if (end != nullptr && condition_ == WriteOutcome::written) {
+        std::size_t length = static_cast<std::size_t>(static_cast<const char*>(end) - text);
+        std::memcpy(pending_ + length_, text, length);
+        length_ += length;
+    } else {
+        append_text_in_pieces(text);
+    }
+}
+
 void OutputBuffer::append_text_in_pieces(const char* text)
 {
     while (*text != '\0' && condition_ == WriteOutcome::written) {
@@ -40,6 +68,15 @@ void OutputBuffer::hand_over()
     // threads at once, say) hands over no byte beyond it.
     std::size_t count = std::min(length_, pending_capacity);
     length_ = 0;
+    // A line end last alone, as end_line leaves one: made CR LF in place,
+    // where the buffer has room for the one more byte.
+    if (count != 0 && count < pending_capacity && pending_[count - 1] == '\n' &&
+        std::memchr(pending_, '\n', count - 1) == nullptr) {
+        pending_[count - 1] = '\r';
+        pending_[count] = '\n';
+        settle(platform::write_output(pending_, count + 1));
+        return;
+    }
     if (std::memchr(pending_, '\n', count) == nullptr) {
         settle(platform::write_output(pending_, count));
         return;

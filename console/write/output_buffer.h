@@ -27,24 +27,23 @@ public:
             append_in_pieces(text);
         }
     }
-    // A zero-terminated text, copied as its length is found; inline for the
-    // single byte between numbers.
+    // A zero-terminated text; inline for the single byte between numbers.
     void append_text(const char* text)
     {
         if (text[0] != '\0' && text[1] == '\0' && length_ < pending_capacity && condition_ == WriteOutcome::written) {
             pending_[length_++] = text[0];
         } else {
-            append_text_in_pieces(text);
+            append_text_slow(text);
         }
     }
-    // The numbers' texts, made in place where they fit.
+    // The numbers' texts, made in place where they fit; elsewhere out of
+    // line, so that the common case needs no frame for a text of its own.
     void append_integer(std::int32_t value)
     {
         if (room() >= integer_text_capacity && condition_ == WriteOutcome::written) {
             length_ += format_integer(value, pending_ + length_);
         } else {
-            char text[integer_text_capacity];
-            append_in_pieces({text, format_integer(value, text)});
+            append_integer_in_pieces(value);
         }
     }
     void append_real(double value)
@@ -52,8 +51,7 @@ public:
         if (room() >= real_text_capacity && condition_ == WriteOutcome::written) {
             length_ += format_real(value, pending_ + length_);
         } else {
-            char text[real_text_capacity];
-            append_in_pieces({text, format_real(value, text)});
+            append_real_in_pieces(value);
         }
     }
     // Inline: before every read there is mostly nothing to flush.
@@ -61,6 +59,7 @@ public:
     {
         if (length_ != 0) hand_over();
     }
+    bool nothing_pending() const { return length_ == 0; }
     // The last flush, then standard output closed, which counts as one more
     // hand-over; nothing may be appended after it.
     void close();
@@ -75,6 +74,9 @@ private:
     // should the length ever pass the capacity (two threads at once, say).
     std::size_t room() const { return length_ < pending_capacity ? pending_capacity - length_ : 0; }
     void append_in_pieces(std::string_view text);
+    void append_integer_in_pieces(std::int32_t value);
+    void append_real_in_pieces(double value);
+    void append_text_slow(const char* text);
     void append_text_in_pieces(const char* text);
     void hand_over();
     void settle(WriteResult result);

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// near_integer with SSE2 (every x86-64, and 32-bit x86 builds that ask for
+// it): the sixteen bytes from the number's first character on in one
+// register, its length from one compare of them, its digits converted in
+// place as the first of sixteen, the zeros after them then divided out.
+#pragma once
+
+#if defined(__SSE2__)
+
+#include "near_integer.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <emmintrin.h>
+
+namespace console {
+
+// As near_integer_words.
+inline NearInteger near_integer_sse2(const unsigned char* bytes, std::size_t held)
+{
+    const std::size_t skipped = whitespace_in_front(bytes);
+    if (skipped == 8) return {0, 0};
+    const unsigned char* text = bytes + skipped;
+    const unsigned char first = text[0];
+    const auto sign_length = static_cast<std::size_t>((first == '-') | (first == '+'));
+
+    // The digits, '0' to '9', compared as signed bytes (those from 128 on
+    // are below both ends).
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    const __m128i digits =
+        _mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(chars, _mm_set1_epi8('9' + 1)));
+    // The text's length: its digits from the sign on, the sign counted as
+    // one; at most 16, from the bits above the mask's sixteen.
+    const auto digit_bits = static_cast<unsigned>(_mm_movemask_epi8(digits)) | static_cast<unsigned>(sign_length);
+    const auto length = static_cast<std::size_t>(std::countr_zero(~digit_bits));
+    if (!near_text_taken(text, sign_length, length, skipped, held)) return {0, 0};
+
+    // The digits alone, loaded again from the first, as the first of
+    // sixteen, the first in the lowest place (a digit's low four bits are
+    // its value); then pairs, fours and eights combined in place.
+    static constexpr unsigned char kept_then_not[32] = {
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const std::size_t count = length - sign_length;
+    __m128i values =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + sign_length)), _mm_set1_epi8(0x0F));
+    values = _mm_and_si128(values, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept_then_not + 16 - count)));
+    // Each pair of bytes, a + 256 b, times 2561 = 10 * 256 + 1: bits 8 to 15
+    // of the product are 10 a + b, no more than 99.
+    __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(values, _mm_set1_epi16(2561)), 8);
+    __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
+    __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
+    auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+    auto low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    std::uint64_t magnitude = divide_by_power_of_ten(std::uint64_t{high} * 100000000 + low, 16 - count);
+    return {skipped + length, signed_value(magnitude, first == '-')};
+}
+
+} // namespace console
+
+#endif
