@@ -65,11 +65,11 @@ public:
     // them. A line end that came as CR LF stands there as both bytes, where
     // peek() and take() deliver one LF; neither is part of any number, and
     // both are whitespace. The read_ahead_slack bytes after them may be
-    // read and mean nothing.
+    // read and mean nothing, empty or not: the span always starts at the
+    // position, inside the read-ahead.
     std::span<const unsigned char> buffered() const
     {
-        if (pushed_count_ != 0) return {};
-        return {chars_ + position_, length_ - position_};
+        return {chars_ + position_, pushed_count_ != 0 ? 0 : length_ - position_};
     }
     void consume(std::size_t count) { position_ += count; }
 

@@ -265,6 +265,33 @@ TEST(Reads, TakeEachNumberWhereverTheReadsEnd)
     }
 }
 
+// A read after one that gave a character back (the mark of "1e" with no
+// exponent digit): none is held ready then, and each kind of read takes
+// the given-back character first.
+TEST(Reads, AfterACharacterGivenBackStartWithIt)
+{
+    for (bool integer_after : {true, false}) {
+        SCOPED_TRACE(integer_after ? "a whole number after" : "a real after");
+        Script script({{"1e 5\n"}});
+        fake_platform::state().input_start = file_at(0);
+        Layer layer;
+        double real = 0;
+        EXPECT_EQ(layer.read(real), ReadStatus::ok);
+        EXPECT_EQ(real, 1.0);
+        if (integer_after) {
+            std::int32_t value = 777;
+            EXPECT_EQ(layer.read(value), ReadStatus::failed_stored);
+            EXPECT_EQ(value, 0);
+        } else {
+            real = 777;
+            EXPECT_EQ(layer.read(real), ReadStatus::failed_unchanged);
+            EXPECT_EQ(real, 777);
+        }
+        EXPECT_EQ(layer.finish(0, true), 0);
+        EXPECT_EQ(fake_platform::state().handed_back, 1);
+    }
+}
+
 // A read after a number that ends the characters held by a hair: the
 // number ends there with a later read, and the end steps hand back the
 // position just after it, not after what was read beyond.
