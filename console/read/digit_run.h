@@ -46,7 +46,7 @@ inline DigitRun digit_run(const unsigned char* bytes)
     // past the first byte that is no digit, which it cannot hide.
     std::uint64_t values = word - 0x3030303030303030;
     std::uint64_t others = (values | (values + 0x7676767676767676)) & 0x8080808080808080;
-    int count = first_marked_byte(others); // 8 when all are digits
+    int count = std::countr_zero(others) / 8; // 8 when all are digits
     // The digits to the highest places, with zeros in front of them (in two
     // steps: none may shift by all 64 bits); then pairs, fours and the eight
     // combined.
