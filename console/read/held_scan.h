@@ -83,28 +83,30 @@ template <BufferedSource In> bool take_held_integer(In& in, std::int32_t& value)
 
 // The characters held ready as the real-number pass's cursor: bounded by
 // the end of those characters and the longest text a read takes, and with
-// many digits at a time wherever enough bytes lie ahead.
+// many digits at a time wherever enough bytes lie ahead, counting the
+// `slack` after the characters that may be read whatever they hold.
 class HeldChars {
 public:
-    explicit HeldChars(std::span<const unsigned char> chars)
-        : chars_(chars.data()), size_(chars.size()), bound_(std::min(chars.size(), real_text_limit))
+    HeldChars(std::span<const unsigned char> chars, std::size_t slack)
+        : chars_(chars.data()), reach_(chars.size() + slack), bound_(std::min(chars.size(), real_text_limit))
     {
     }
 
     int peek() const { return position_ < bound_ ? chars_[position_] : end_of_input; }
     void take() { ++position_; }
-    bool digit_runs(int count) const { return size_ - position_ >= static_cast<std::size_t>(count); }
+    bool digit_runs(int count) const { return reach_ - position_ >= static_cast<std::size_t>(count); }
     const unsigned char* run() const { return chars_ + position_; }
     void take_run(int count) { position_ += static_cast<std::size_t>(count); }
 
     std::size_t position() const { return position_; }
     // Whether the text may go on beyond what the pass looked at: it reached
-    // the end of the characters held ready, or the most a read takes.
+    // the end of the characters held ready (or the slack behind them), or
+    // the most a read takes.
     bool at_bound() const { return position_ >= bound_; }
 
 private:
     const unsigned char* chars_;
-    std::size_t size_;
+    std::size_t reach_;
     std::size_t bound_;
     std::size_t position_ = 0;
 };
@@ -113,18 +115,30 @@ private:
 // ends among them with a mantissa digit and whole: nothing wherever the
 // taking rules need a closer look (no mantissa digit, a mark with no
 // exponent digit, a text that reaches the 28-character limit, or one that
-// reaches the end of `chars` and may go on beyond it).
-inline std::optional<TakenText<double>> held_real(std::span<const unsigned char> chars)
+// reaches the end of `chars` and may go on beyond it). The `slack` bytes
+// after `chars` may be looked at and mean nothing.
+inline std::optional<TakenText<double>> held_real(std::span<const unsigned char> chars, std::size_t slack = 0)
 {
-    HeldChars at(chars);
+    HeldChars at(chars, slack);
     RealText text = take_real_text(at);
     if (!text.mantissa_digit || text.give_back || at.at_bound()) return std::nullopt;
     return TakenText<double>{at.position(), nearest_double(text.parts)};
 }
 
+// The bytes after its characters held ready that a source lets a scan look
+// at: its held_slack, where it has one.
+template <BufferedSource In> constexpr std::size_t held_slack_of()
+{
+    if constexpr (requires { In::held_slack; }) {
+        return In::held_slack;
+    } else {
+        return 0;
+    }
+}
+
 template <BufferedSource In> bool take_held_real(In& in, double& value)
 {
-    auto taken = held_real(in.buffered());
+    auto taken = held_real(in.buffered(), held_slack_of<In>());
     if (!taken) return false;
     in.consume(taken->length);
     value = taken->value;

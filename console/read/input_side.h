@@ -33,7 +33,7 @@ public:
     // consumed for.
     bool read_held(std::int32_t& value)
     {
-        static_assert(read_ahead_slack >= near_integer_reach);
+        static_assert(read_ahead_slack >= near_integer_reach && read_ahead_slack >= real_text_detail::mantissa_reach);
         std::span<const unsigned char> chars = read_ahead_.buffered();
         NearInteger near = near_integer(chars.data(), chars.size());
         if (near.length == 0) return false;

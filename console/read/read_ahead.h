@@ -16,7 +16,7 @@ inline constexpr std::size_t read_ahead_capacity = 512;
 // Bytes beyond the characters held that may be read, whatever they hold:
 // a scan that looks at a fixed number of bytes at once needs no test of
 // where the characters end before it, only one of where its text ended.
-inline constexpr std::size_t read_ahead_slack = 24;
+inline constexpr std::size_t read_ahead_slack = 40;
 
 class ReadAhead {
 public:
@@ -67,6 +67,7 @@ public:
     // both are whitespace. The read_ahead_slack bytes after them may be
     // read and mean nothing, empty or not: the span always starts at the
     // position, inside the read-ahead.
+    static constexpr std::size_t held_slack = read_ahead_slack;
     std::span<const unsigned char> buffered() const
     {
         return {chars_ + position_, pushed_count_ != 0 ? 0 : length_ - position_};

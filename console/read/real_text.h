@@ -118,14 +118,17 @@ inline LongDigitRun mantissa_run(const unsigned char* bytes)
     return {8 + low.count, high.value * powers_of_ten[low.count] + low.value};
 }
 
+// The bytes the mantissa taken at once looks at: sixteen digits, a point
+// and sixteen digits.
+inline constexpr int mantissa_reach = 33;
+
 // The mantissa most texts have, taken at once where the cursor shows enough
 // bytes: digits, maybe a point and digits, fewer than sixteen on either side
 // and at most as many as the significand holds. False, with nothing taken,
 // for any other.
 template <DigitRunCursor Cursor> bool take_mantissa_at_once(Cursor& at, RealText& text)
 {
-    // Sixteen digits, a point and sixteen digits.
-    if (!at.digit_runs(33)) return false;
+    if (!at.digit_runs(mantissa_reach)) return false;
     const unsigned char* run = at.run();
     LongDigitRun whole = mantissa_run(run);
     const bool point = run[whole.count] == '.';

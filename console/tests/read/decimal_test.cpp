@@ -168,6 +168,31 @@ TEST(RealText, FillsThePartsAsItTakesTheText)
     }
 }
 
+// The slack a source lets the held form look at behind its characters may
+// hold anything, digits and points too: a text that reaches the end of the
+// characters is never taken there, and one that ends before it is taken as
+// without slack.
+TEST(HeldReal, LooksIntoTheSlackButTakesNothingFromIt)
+{
+    for (std::string text : {"1", "-12.5", "123456789012345", "0.000123", "1.5e3", "9.9e-9", ".5", "77."}) {
+        for (const char* slack :
+             {"7777777777777777777777777777777777777777", "5.555555555555555.55555555555555555e5555"}) {
+            SCOPED_TRACE(text + " before " + slack);
+            std::string held = text + slack;
+            auto bytes = [&](std::size_t count) {
+                return std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(held.data()), count);
+            };
+            const std::size_t slack_size = held.size() - text.size();
+            EXPECT_FALSE(held_real(bytes(text.size()), slack_size).has_value());
+            held = text + " " + slack;
+            auto taken = held_real(bytes(text.size() + 1), slack_size);
+            ASSERT_TRUE(taken.has_value());
+            EXPECT_EQ(taken->length, text.size());
+            EXPECT_TRUE(same_bits(taken->value, reference::real_from_text(text)));
+        }
+    }
+}
+
 // Values halfway between two doubles that a read can take whole: 2^53 + 1
 // and its halves, (2^53 + 1) * 2^-k lying halfway between 2^(53-k) and the
 // double above it, with up to 27 digits; each also a step below and above
