@@ -100,8 +100,9 @@ public:
 
     std::size_t position() const { return position_; }
     // Whether the text may go on beyond what the pass looked at: it reached
-    // the end of the characters held ready (or the slack behind them), or
-    // the most a read takes.
+    // the end of the characters held ready, or the most a read takes (a
+    // digit run may have gone on into the slack: that counts as reaching
+    // the end too).
     bool at_bound() const { return position_ >= bound_; }
 
 private:

@@ -22,10 +22,10 @@
 
 namespace console {
 
-// How many bytes near_integer looks at: seven of whitespace, then sixteen
-// from the number's first character on, and the byte after the whitespace
-// when it is the eighth.
-inline constexpr std::size_t near_integer_reach = 23;
+// How many bytes near_integer looks at, at most: seven of whitespace, a
+// sign, and the sixteen from the first digit on (the SSE2 form loads them
+// again from there).
+inline constexpr std::size_t near_integer_reach = 24;
 
 // The top bit set in each of the eight bytes of `word` (the first byte in
 // the lowest place) that is no digit, and no other bit. Each byte on its

@@ -131,11 +131,12 @@ template <DigitRunCursor Cursor> bool take_mantissa_at_once(Cursor& at, RealText
     if (!at.digit_runs(mantissa_reach)) return false;
     const unsigned char* run = at.run();
     LongDigitRun whole = mantissa_run(run);
+    if (whole.count == 16) return false;
     const bool point = run[whole.count] == '.';
     LongDigitRun fraction{0, 0};
     if (point) fraction = mantissa_run(run + whole.count + 1);
     const int digits = whole.count + fraction.count;
-    if (whole.count == 16 || fraction.count == 16 || digits > significand_digit_limit) return false;
+    if (fraction.count == 16 || digits > significand_digit_limit) return false;
     ExactDecimal& parts = text.parts;
     // The whole mantissa at once: no digit follows that needs the places.
     parts.significand = whole.value * powers_of_ten[fraction.count] + fraction.value;

@@ -175,8 +175,12 @@ TEST(RealText, FillsThePartsAsItTakesTheText)
 TEST(HeldReal, LooksIntoTheSlackButTakesNothingFromIt)
 {
     for (std::string text : {"1", "-12.5", "123456789012345", "0.000123", "1.5e3", "9.9e-9", ".5", "77."}) {
-        for (const char* slack :
-             {"7777777777777777777777777777777777777777", "5.555555555555555.55555555555555555e5555"}) {
+        for (const char* slack : {"7777777777777777777777777777777777777777",
+                                  "5.555555555555555.55555555555555555e5555",
+                                  ".5555555555555555555555555555555555555",
+                                  "e+55555555555555555555555555555555555555",
+                                  "-5e5",
+                                  "E5"}) {
             SCOPED_TRACE(text + " before " + slack);
             std::string held = text + slack;
             auto bytes = [&](std::size_t count) {

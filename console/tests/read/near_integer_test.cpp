@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -74,6 +76,29 @@ void expect_as_read_plainly(const std::string& text, std::size_t held)
         EXPECT_EQ(near.length, expected.length) << testing::PrintToString(text);
         EXPECT_EQ(near.value, expected.value) << testing::PrintToString(text);
     });
+}
+
+// Every form looks at no more than the reach, whatever it finds there: a
+// buffer of exactly that many bytes of its own, so that a sanitizer build
+// sees any look beyond it.
+TEST(NearInteger, LooksNoFurtherThanItsReach)
+{
+    for (std::string text : {"\t\t\t\t\t\t\t+1",
+                             "       -123456789012345",
+                             "\n\n\n\n\n\n\n9999999999999999",
+                             "+1234567890123456789012",
+                             "        7"}) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        text.resize(near_integer_reach, ' ');
+        const std::unique_ptr<unsigned char[]> bytes(new unsigned char[near_integer_reach]);
+        std::copy(text.begin(), text.end(), bytes.get());
+        for_each_form([&](auto form) {
+            Expected expected = read_plainly(bytes.get(), near_integer_reach);
+            NearInteger near = form(bytes.get(), near_integer_reach);
+            EXPECT_EQ(near.length, expected.length);
+            EXPECT_EQ(near.value, expected.value);
+        });
+    }
 }
 
 TEST(NearInteger, TakesThePlainDecimalTextsAlone)
