@@ -83,6 +83,21 @@ inline std::size_t whitespace_in_front(const unsigned char* bytes)
     return count;
 }
 
+// Where the text starts: after the whitespace in front (8 bytes: too
+// many to take), with a sign of 1 character or none.
+struct NearTextStart {
+    std::size_t skipped;
+    const unsigned char* text;
+    std::size_t sign_length;
+};
+
+inline NearTextStart near_text_start(const unsigned char* bytes)
+{
+    const std::size_t skipped = whitespace_in_front(bytes);
+    const unsigned char first = bytes[skipped];
+    return {skipped, bytes + skipped, static_cast<std::size_t>((first == '-') | (first == '+'))};
+}
+
 // The number of a text with a `magnitude` below 2^53 and its sign, at the
 // nearest end of the range beyond it.
 constexpr std::int32_t signed_value(std::uint64_t magnitude, bool negative)
@@ -137,11 +152,8 @@ inline std::uint64_t near_digits_value_words(const unsigned char* text, std::siz
 // hexadecimal one), or where the text reaches the 15-character limit.
 inline NearInteger near_integer_words(const unsigned char* bytes, std::size_t held)
 {
-    const std::size_t skipped = whitespace_in_front(bytes);
+    const auto [skipped, text, sign_length] = near_text_start(bytes);
     if (skipped == 8) return {0, 0};
-    const unsigned char* text = bytes + skipped;
-    const unsigned char first = text[0];
-    const auto sign_length = static_cast<std::size_t>((first == '-') | (first == '+'));
     // The text's length: its digits from the sign on, the sign counted as one.
     std::uint64_t ends = non_digit_marks(first_byte_lowest(text)) & ~(std::uint64_t{sign_length} << 7);
     std::uint64_t later_ends = non_digit_marks(first_byte_lowest(text + 8));
@@ -150,7 +162,7 @@ inline NearInteger near_integer_words(const unsigned char* bytes, std::size_t he
     const std::size_t length =
         in_first + (static_cast<std::size_t>(first_marked_byte(later_ends)) & (0 - (in_first >> 3)));
     if (!near_text_taken(text, sign_length, length, skipped, held)) return {0, 0};
-    return {skipped + length, signed_value(near_digits_value_words(text, sign_length, length), first == '-')};
+    return {skipped + length, signed_value(near_digits_value_words(text, sign_length, length), text[0] == '-')};
 }
 
 } // namespace console

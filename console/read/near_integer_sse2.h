@@ -19,11 +19,8 @@ namespace console {
 // As near_integer_words.
 inline NearInteger near_integer_sse2(const unsigned char* bytes, std::size_t held)
 {
-    const std::size_t skipped = whitespace_in_front(bytes);
+    const auto [skipped, text, sign_length] = near_text_start(bytes);
     if (skipped == 8) return {0, 0};
-    const unsigned char* text = bytes + skipped;
-    const unsigned char first = text[0];
-    const auto sign_length = static_cast<std::size_t>((first == '-') | (first == '+'));
 
     // The digits, '0' to '9', compared as signed bytes (those from 128 on
     // are below both ends).
@@ -53,7 +50,7 @@ inline NearInteger near_integer_sse2(const unsigned char* bytes, std::size_t hel
     auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
     auto low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
     std::uint64_t magnitude = divide_by_power_of_ten(std::uint64_t{high} * 100000000 + low, 16 - count);
-    return {skipped + length, signed_value(magnitude, first == '-')};
+    return {skipped + length, signed_value(magnitude, text[0] == '-')};
 }
 
 } // namespace console
