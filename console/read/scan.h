@@ -104,8 +104,7 @@ template <Source In> ScanOutcome scan_integer(In& in, std::int32_t& value)
 template <Source In> struct TextCursor {
     In& in;
     NumberText<real_text_limit> text;
-
-    int last = end_of_input;
+    int last = end_of_input; // what peek() gave last: the pass takes only after a peek
 
     int peek() { return last = text.next(in); }
     void take() { text.take(in, last); }
