@@ -4,11 +4,33 @@
 // branch.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
 namespace console {
+
+// 10^0 to 10^19, the powers of ten a 64-bit number holds.
+inline constexpr std::array<std::uint64_t, 20> decimal_powers = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& value : powers) {
+        value = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// The value of eight digit values, one a byte, the first in the lowest
+// place: pairs, fours and the eight combined, in three products.
+constexpr std::uint64_t eight_digits_value(std::uint64_t values)
+{
+    values = values * 10 + (values >> 8);
+    return ((values & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
+            ((values >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
+        32;
+}
 
 struct DigitRun {
     int count;           // digits before the first byte that is none, 0 to 8
@@ -48,14 +70,9 @@ inline DigitRun digit_run(const unsigned char* bytes)
     std::uint64_t others = (values | (values + 0x7676767676767676)) & 0x8080808080808080;
     int count = std::countr_zero(others) / 8; // 8 when all are digits
     // The digits to the highest places, with zeros in front of them (in two
-    // steps: none may shift by all 64 bits); then pairs, fours and the eight
-    // combined.
+    // steps: none may shift by all 64 bits).
     values = values << (32 - 4 * count) << (32 - 4 * count);
-    values = values * 10 + (values >> 8);
-    values = ((values & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
-              ((values >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
-        32;
-    return {count, static_cast<std::uint32_t>(values)};
+    return {count, static_cast<std::uint32_t>(eight_digits_value(values))};
 }
 
 struct LongDigitRun {
@@ -66,7 +83,6 @@ struct LongDigitRun {
 // Looks at exactly the sixteen bytes from `bytes` on.
 inline LongDigitRun long_digit_run(const unsigned char* bytes)
 {
-    static constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
     DigitRun high = digit_run(bytes);
     DigitRun low = digit_run(bytes + 8);
     // The second eight count only behind eight digits: a mask rather than a
@@ -74,7 +90,19 @@ inline LongDigitRun long_digit_run(const unsigned char* bytes)
     std::uint32_t behind_eight = 0u - static_cast<std::uint32_t>(high.count >> 3);
     auto low_count = static_cast<int>(static_cast<std::uint32_t>(low.count) & behind_eight);
     std::uint64_t low_value = low.value & behind_eight;
-    return {high.count + low_count, high.value * powers_of_ten[low_count] + low_value};
+    return {high.count + low_count, high.value * decimal_powers[low_count] + low_value};
+}
+
+// The same, the second eight converted only behind eight digits. Unlike a
+// whole number's, a real's digits split at the point, so either side mostly
+// has fewer than eight: the branch costs less than converting eight bytes
+// for nothing (the real stream takes 9 % less time so).
+inline LongDigitRun long_digit_run_branching(const unsigned char* bytes)
+{
+    DigitRun high = digit_run(bytes);
+    if (high.count < 8) return {high.count, high.value};
+    DigitRun low = digit_run(bytes + 8);
+    return {8 + low.count, high.value * decimal_powers[low.count] + low.value};
 }
 
 } // namespace console

@@ -12,7 +12,6 @@
 
 #include "char_class.h"
 #include "digit_run.h"
-#include "held_scan.h"
 #include "source.h"
 
 #include <array>
@@ -130,17 +129,11 @@ inline bool near_text_taken(const unsigned char* text, std::size_t sign_length, 
 inline std::uint64_t near_digits_value_words(const unsigned char* text, std::size_t from, std::size_t to)
 {
     constexpr std::uint64_t zeros = 0x3030303030303030;
-    auto eight_digits = [](std::uint64_t values) {
-        values = values * 10 + (values >> 8);
-        return ((values & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
-                ((values >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
-            32;
-    };
     // The bytes below `to`, less the one in front of `from` when there is.
     auto below = [](std::size_t count) { return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << 8 * count) - 1; };
     std::uint64_t high = (first_byte_lowest(text) ^ zeros) & below(to) & ~below(from);
     std::uint64_t low = (first_byte_lowest(text + 8) ^ zeros) & (to > 8 ? below(to - 8) : 0);
-    std::uint64_t sixteen = eight_digits(high) * 100000000 + eight_digits(low);
+    std::uint64_t sixteen = eight_digits_value(high) * 100000000 + eight_digits_value(low);
     return divide_by_power_of_ten(sixteen, 16 - to);
 }
 

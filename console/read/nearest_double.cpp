@@ -7,6 +7,7 @@
 
 #include "console/big_number.h"
 #include "console/wide_multiply.h"
+#include "digit_run.h"
 
 #include <algorithm>
 #include <bit>
@@ -36,9 +37,6 @@ double pack(std::uint64_t significand, int binary_power, bool negative)
 // of ten, or the power of ten a quotient of 57 bits is divided from.
 using ExactNumber = BigNumber<((significand_digit_limit + extra_digit_limit + exact_power_limit) * 3322 / 1000 + 128) /
                               32>; // log2(10) < 3.322
-
-constexpr std::uint64_t powers_of_ten[extra_digit_limit + 1] = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
 // 5^power as a 128-bit significand, truncated: 5^power lies in
 // [significand, significand + 1) * 2^(binary_power - 127), with
@@ -128,7 +126,7 @@ std::optional<double> nearest_double_fast(std::uint64_t significand, int power, 
 double nearest_double_exact(const ExactDecimal& parts)
 {
     ExactNumber numerator(parts.significand);
-    numerator.multiply_add(static_cast<std::uint32_t>(powers_of_ten[parts.extra_digits]), parts.extra);
+    numerator.multiply_add(static_cast<std::uint32_t>(decimal_powers[parts.extra_digits]), parts.extra);
     const int power = parts.exponent;
     const bool negative = parts.negative;
     ExactNumber denominator(1);

@@ -55,23 +55,6 @@ struct RealText {
 
 namespace real_text_detail {
 
-inline constexpr std::uint64_t powers_of_ten[] = {1,
-                                                  10,
-                                                  100,
-                                                  1000,
-                                                  10000,
-                                                  100000,
-                                                  1000000,
-                                                  10000000,
-                                                  100000000,
-                                                  1000000000,
-                                                  10000000000,
-                                                  100000000000,
-                                                  1000000000000,
-                                                  10000000000000,
-                                                  100000000000000,
-                                                  1000000000000000};
-
 // Where an exponent saturates: beyond it any value is long an infinity or a
 // zero, whatever the shift of the point in the digits a text can hold.
 inline constexpr int exponent_saturation = 99'999;
@@ -105,19 +88,6 @@ template <RealCursor Cursor> constexpr bool take_mantissa_digits(Cursor& at, Rea
     return any;
 }
 
-// The digits at the start of sixteen bytes, the second eight converted only
-// behind eight digits. Unlike a whole number's, a real's digits split at the
-// point, so either side mostly has fewer than eight: the branch costs less
-// than converting eight bytes for nothing (the real stream takes 9 % less
-// time so).
-inline LongDigitRun mantissa_run(const unsigned char* bytes)
-{
-    DigitRun high = digit_run(bytes);
-    if (high.count < 8) return {high.count, high.value};
-    DigitRun low = digit_run(bytes + 8);
-    return {8 + low.count, high.value * powers_of_ten[low.count] + low.value};
-}
-
 // The bytes the mantissa taken at once looks at: sixteen digits, a point
 // and sixteen digits.
 inline constexpr int mantissa_reach = 33;
@@ -130,16 +100,16 @@ template <DigitRunCursor Cursor> bool take_mantissa_at_once(Cursor& at, RealText
 {
     if (!at.digit_runs(mantissa_reach)) return false;
     const unsigned char* run = at.run();
-    LongDigitRun whole = mantissa_run(run);
+    LongDigitRun whole = long_digit_run_branching(run);
     if (whole.count == 16) return false;
     const bool point = run[whole.count] == '.';
     LongDigitRun fraction{0, 0};
-    if (point) fraction = mantissa_run(run + whole.count + 1);
+    if (point) fraction = long_digit_run_branching(run + whole.count + 1);
     const int digits = whole.count + fraction.count;
     if (fraction.count == 16 || digits > significand_digit_limit) return false;
     ExactDecimal& parts = text.parts;
     // The whole mantissa at once: no digit follows that needs the places.
-    parts.significand = whole.value * powers_of_ten[fraction.count] + fraction.value;
+    parts.significand = whole.value * decimal_powers[fraction.count] + fraction.value;
     parts.exponent = -fraction.count;
     text.mantissa_digit = digits != 0;
     at.take_run(digits + point);
