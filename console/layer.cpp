@@ -20,7 +20,7 @@ template <typename T> ReadStatus Layer::read_rest(T& value)
     if (finished_) return ReadStatus::failed_unchanged;
     InputSide& input = prepare_read();
     ReadStatus status = input.read(value);
-    held_ready_ = !input.stopped();
+    held_ready_ = input.takes_held();
     return status;
 }
 

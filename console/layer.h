@@ -21,8 +21,9 @@ public:
     // nothing: standard input has been handed back and standard output is
     // closed.
     template <typename T> ReadStatus read(T& value) { return read_held(value) ? ReadStatus::ok : read_rest(value); }
-    // The common case of a read, inline: the input side set up and open,
-    // nothing pending to flush, a number in its common form held ready
+    // The common case of a read, inline: the input side set up, open and
+    // with nothing given back, nothing pending to flush, a number in its
+    // common form held ready
     // (InputSide::read_held). True when it was read, and read well; false
     // when read_rest must decide.
     template <typename T> bool read_held(T& value)
@@ -97,8 +98,9 @@ private:
     platform::InputStart input_start_;
     OutputBuffer output_;
     bool finished_ = false;
-    // The input side is set up and open, and the end steps have not run:
-    // all read_held needs to know besides, in one test.
+    // The input side is set up and takes reads held ready, and the end
+    // steps have not run: all read_held needs to know besides, in one test.
+    // Only the slow path changes what the side takes.
     bool held_ready_ = false;
 };
 

@@ -23,18 +23,19 @@ public:
     // common case (read_held); the rest is the slow path.
     template <typename T> ReadStatus read(T& value)
     {
-        if (!stopped_ && read_held(value)) return ReadStatus::ok;
+        if (takes_held() && read_held(value)) return ReadStatus::ok;
         return read_slow(value);
     }
-    // The common case of a read while the side is open: a number in its
-    // common form among the characters held ready, not far ahead. True when
-    // it was read, and so read well, with the side still open; false when
-    // the slow path must decide, which only whitespace may have been
-    // consumed for.
+    // Open, with nothing given back waiting: what read_held needs.
+    bool takes_held() const { return !stopped_ && read_ahead_.nothing_given_back(); }
+    // The common case of a read where takes_held(): a number in its common
+    // form among the characters held ready, not far ahead. True when it was
+    // read, and so read well, with the side still open; false when the slow
+    // path must decide, which only whitespace may have been consumed for.
     bool read_held(std::int32_t& value)
     {
         static_assert(read_ahead_slack >= near_integer_reach && read_ahead_slack >= real_text_detail::mantissa_reach);
-        std::span<const unsigned char> chars = read_ahead_.buffered();
+        std::span<const unsigned char> chars = read_ahead_.held();
         NearInteger near = near_integer(chars.data(), chars.size());
         if (near.length == 0) return false;
         read_ahead_.consume(near.length);

@@ -103,7 +103,10 @@ constexpr std::int32_t signed_value(std::uint64_t magnitude, bool negative)
 {
     const std::uint64_t limit = std::uint64_t{0x7FFFFFFF} + static_cast<std::uint64_t>(negative);
     const std::uint64_t kept = magnitude < limit ? magnitude : limit;
-    return static_cast<std::int32_t>(negative ? 0 - kept : kept);
+    // The sign by arithmetic, as no compiler then branches on it: the signs
+    // of a stream may vary at random.
+    const std::uint64_t flip = 0 - static_cast<std::uint64_t>(negative);
+    return static_cast<std::int32_t>((kept ^ flip) - flip);
 }
 
 // What every form of near_integer takes: a text of `length` characters,

@@ -22,15 +22,16 @@ inline NearInteger near_integer_sse2(const unsigned char* bytes, std::size_t hel
     const auto [skipped, text, sign_length] = near_text_start(bytes);
     if (skipped == 8) return {0, 0};
 
-    // The digits, '0' to '9', compared as signed bytes (those from 128 on
-    // are below both ends).
+    // The digits, '0' to '9', in one compare: less '0' and 128, they alone
+    // are below -118 as signed bytes.
     const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-    const __m128i digits =
-        _mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(chars, _mm_set1_epi8('9' + 1)));
+    const __m128i digits = _mm_cmplt_epi8(_mm_sub_epi8(chars, _mm_set1_epi8(static_cast<char>('0' + 128))),
+                                          _mm_set1_epi8(static_cast<char>(-128 + 10)));
     // The text's length: its digits from the sign on, the sign counted as
-    // one; at most 16, from the bits above the mask's sixteen.
+    // one; at most 16, from the bit above the mask's sixteen (set, so that
+    // no compiler tests for a zero).
     const auto digit_bits = static_cast<unsigned>(_mm_movemask_epi8(digits)) | static_cast<unsigned>(sign_length);
-    const auto length = static_cast<std::size_t>(std::countr_zero(~digit_bits));
+    const auto length = static_cast<std::size_t>(std::countr_zero(~digit_bits | 0x10000u));
     if (!near_text_taken(text, sign_length, length, skipped, held)) return {0, 0};
 
     // The digits alone, loaded again from the first, as the first of

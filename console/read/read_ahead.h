@@ -72,6 +72,9 @@ public:
     {
         return {chars_ + position_, pushed_count_ != 0 ? 0 : length_ - position_};
     }
+    // The same where it is known that none are given back.
+    bool nothing_given_back() const { return pushed_count_ == 0; }
+    std::span<const unsigned char> held() const { return {chars_ + position_, length_ - position_}; }
     void consume(std::size_t count) { position_ += count; }
 
     // Raw bytes behind the characters consumed so far: a CR LF read as one
