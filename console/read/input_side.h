@@ -23,10 +23,11 @@ public:
     // common case (read_held); the rest is the slow path.
     template <typename T> ReadStatus read(T& value)
     {
-        if (takes_held() && read_held(value)) return ReadStatus::ok;
+        if (takes_held() && (read_held(value) || read_held_after_carry(value))) return ReadStatus::ok;
         return read_slow(value);
     }
-    // Open, with nothing given back waiting: what read_held needs.
+    // Open, with nothing given back waiting: what read_held needs, and
+    // read_held_after_carry.
     bool takes_held() const { return !stopped_ && read_ahead_.nothing_given_back(); }
     // The common case of a read where takes_held(): a number in its common
     // form among the characters held ready, not far ahead. True when it was
@@ -52,6 +53,11 @@ private:
     // Out of line, so that the inline path stays small: compiled once for
     // each type a read takes (input_side.cpp).
     template <typename T> ReadStatus read_slow(T& value);
+    // A number whose text the characters held end inside: read held once
+    // more, after the read of the device that carries it on. Out of line:
+    // once a read of the device at most.
+    bool read_held_after_carry(std::int32_t& value);
+    bool read_held_after_carry(double&) { return false; }
 
     ReadAhead read_ahead_;
     bool stopped_ = false;

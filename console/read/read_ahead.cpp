@@ -84,21 +84,47 @@ bool ReadAhead::refill()
     position_ = 0;
     length_ = 0;
     if (ended_) return false;
-    platform::ReadResult got = platform::read_input(chars_, read_ahead_capacity);
-    read_error_ = got.error;
-    std::size_t count = std::min(got.count, read_ahead_capacity);
     if (interactive_) {
+        platform::ReadResult got = platform::read_input(chars_, read_ahead_capacity);
+        read_error_ = got.error;
+        std::size_t count = std::min(got.count, read_ahead_capacity);
         typed_next_ = 0;
         // A read that begins with Ctrl-Z ends the input, also in mid-line.
         typed_count_ = count > 0 && chars_[0] == ctrl_z ? 0 : count;
         take_typed_text();
     } else {
-        // A file or a pipe ends at its first Ctrl-Z, for good.
-        length_ = find(chars_, 0, count, ctrl_z);
-        if (length_ < count) ended_ = true;
+        read_file_or_pipe(0);
     }
     if (length_ == 0) ended_ = true;
     return length_ > 0;
+}
+
+// One read of a file or a pipe after the first `kept` characters, which
+// are there already: it ends at its first Ctrl-Z, for good, and a read
+// that delivers nothing is the end too.
+void ReadAhead::read_file_or_pipe(std::size_t kept)
+{
+    platform::ReadResult got = platform::read_input(chars_ + kept, read_ahead_capacity);
+    read_error_ = got.error;
+    std::size_t count = std::min(got.count, read_ahead_capacity);
+    std::size_t text = find(chars_ + kept, 0, count, ctrl_z);
+    length_ = kept + text;
+    if (text < count || count == 0) ended_ = true;
+}
+
+bool ReadAhead::carry_unfinished_text(std::size_t text)
+{
+    const std::size_t from = position_ + text;
+    if (interactive_ || ended_ || pushed_count_ != 0 || from >= length_ || length_ - from > carried_text_limit)
+        return false;
+    for (std::size_t i = position_; i < length_; ++i)
+        if (is_whitespace(chars_[i]) != (i < from)) return false;
+    const std::size_t kept = length_ - from;
+    consumed_before_read_ += from;
+    std::memmove(chars_, chars_ + from, kept);
+    position_ = 0;
+    read_file_or_pipe(kept);
+    return true;
 }
 
 // The typed bytes from typed_next_ on, in place behind the characters: only

@@ -17,6 +17,9 @@ inline constexpr std::size_t read_ahead_capacity = 512;
 // a scan that looks at a fixed number of bytes at once needs no test of
 // where the characters end before it, only one of where its text ended.
 inline constexpr std::size_t read_ahead_slack = 40;
+// The most characters of an unfinished text kept in front of the next
+// read's (carry_unfinished_text): more than any held read takes.
+inline constexpr std::size_t carried_text_limit = 32;
 
 class ReadAhead {
 public:
@@ -76,6 +79,17 @@ public:
     bool nothing_given_back() const { return pushed_count_ == 0; }
     std::span<const unsigned char> held() const { return {chars_ + position_, length_ - position_}; }
     void consume(std::size_t count) { position_ += count; }
+    // Where the characters held end inside a text that a scan would take
+    // on to their end and then ask the next read of the device to go on:
+    // the whitespace before it (the first `text` characters held) consumed,
+    // the text moved to the front, and that read made there and then, as
+    // the scan would have made it, so that a held read can take the text
+    // whole. Only for a file or a pipe, with nothing given back and the
+    // input not at its end, and only for a text of no whitespace (so no CR,
+    // whose meaning at the end of a read must not change) and no longer
+    // than carried_text_limit. False, with nothing done, where any of that
+    // is not so.
+    bool carry_unfinished_text(std::size_t text);
 
     // Raw bytes behind the characters consumed so far: a CR LF read as one
     // line end counts two. A CR that ends one read is delivered at once, so
@@ -100,12 +114,13 @@ private:
     bool skip_held_whitespace_run();
     bool more();
     bool refill();
+    void read_file_or_pipe(std::size_t kept);
     void take_typed_text();
 
     // The characters of one read, each the byte it was read as, CR LF pairs
     // included: a file's or a pipe's read ends at its first Ctrl-Z; from a
     // terminal's, the text its Ctrl-Zs drop is taken out.
-    alignas(64) unsigned char chars_[read_ahead_capacity + read_ahead_slack] = {};
+    alignas(64) unsigned char chars_[carried_text_limit + read_ahead_capacity + read_ahead_slack] = {};
     std::size_t length_ = 0;
     std::size_t position_ = 0;
     // Terminal: the bytes of its read not taken in yet, chars_[typed_next_,

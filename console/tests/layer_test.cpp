@@ -315,6 +315,42 @@ TEST(Reads, HandBackJustAfterTheLastNumber)
     }
 }
 
+// Where the characters held end inside a number, the next read of the
+// device is made just when the scan needs it, and none is made where the
+// scan stops before the end: at a character that no number text takes, or
+// at the 15-character limit.
+TEST(Reads, ReadOnExactlyWhereTheScanWould)
+{
+    const struct {
+        const char* held; // after "7 ", the end of the first read
+        ReadStatus status;
+        std::int32_t value;
+        int read_calls; // the second read "9 " and the end of input count
+    } cases[] = {
+        {"-", ReadStatus::ok, -9, 3},
+        {"12345678", ReadStatus::ok, 123456789, 3},
+        {"1234567890123", ReadStatus::ok, 2147483647, 3}, // 14 characters with the 9
+        {"ab", ReadStatus::failed_stored, 0, 1},
+        {"+-5", ReadStatus::failed_stored, 0, 1},
+        {"123456789012345", ReadStatus::failed_stored, 2147483647, 1},
+        {"0x", ReadStatus::ok, 9, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        Script script({{std::string("7 ") + c.held}, {"9 "}});
+        fake_platform::state().input_start = file_at(0);
+        Layer layer;
+        std::int32_t value = 0;
+        ASSERT_EQ(layer.read(value), ReadStatus::ok);
+        EXPECT_EQ(value, 7);
+        EXPECT_EQ(layer.read(value), c.status);
+        EXPECT_EQ(value, c.value);
+        while (layer.read(value) == ReadStatus::ok) {}
+        EXPECT_EQ(layer.finish(0, true), 0);
+        EXPECT_EQ(script.read_calls, c.read_calls);
+    }
+}
+
 TEST(Report, OneLineWithTheNameAndTheCauseWhereThereAreThem)
 {
     const std::string long_message(300, 'm');
