@@ -4,6 +4,7 @@
 #include "input_side.h"
 
 #include "char_class.h"
+#include "unfinished_text.h"
 
 namespace console {
 
@@ -16,27 +17,19 @@ template <typename T> ReadStatus InputSide::read_slow(T& value)
     return outcome.status;
 }
 
-bool InputSide::read_held_after_carry(std::int32_t& value)
+template <typename T> bool InputSide::read_held_after_carry(T& value)
 {
-    // A sign and digits, fewer than the 15-character limit, to the end of
-    // the characters: the scan would take them all and read on.
     std::span<const unsigned char> chars = read_ahead_.held();
     std::size_t text = 0;
     while (text < chars.size() && is_whitespace(chars[text])) ++text;
-    std::size_t end = text + (text < chars.size() && is_sign(chars[text]));
-    while (end < chars.size() && is_digit(chars[end])) ++end;
-    if (end != chars.size() || end - text >= integer_text_limit || !read_ahead_.carry_unfinished_text(text))
-        return false;
-    chars = read_ahead_.held();
-    NearInteger near = near_integer(chars.data(), chars.size());
-    if (near.length == 0) return false;
-    read_ahead_.consume(near.length);
-    value = near.value;
-    return true;
+    if (text == chars.size() || !unfinished_text(chars.subspan(text), &value)) return false;
+    return read_ahead_.carry_unfinished_text(text) && read_held(value);
 }
 
 // The types the scanners take.
 template ReadStatus InputSide::read_slow(std::int32_t& value);
 template ReadStatus InputSide::read_slow(double& value);
+template bool InputSide::read_held_after_carry(std::int32_t& value);
+template bool InputSide::read_held_after_carry(double& value);
 
 } // namespace console

@@ -56,8 +56,7 @@ private:
     // A number whose text the characters held end inside: read held once
     // more, after the read of the device that carries it on. Out of line:
     // once a read of the device at most.
-    bool read_held_after_carry(std::int32_t& value);
-    bool read_held_after_carry(double&) { return false; }
+    template <typename T> bool read_held_after_carry(T& value);
 
     ReadAhead read_ahead_;
     bool stopped_ = false;

@@ -318,37 +318,55 @@ TEST(Reads, HandBackJustAfterTheLastNumber)
 // Where the characters held end inside a number, the next read of the
 // device is made just when the scan needs it, and none is made where the
 // scan stops before the end: at a character that no number text takes, or
-// at the 15-character limit.
-TEST(Reads, ReadOnExactlyWhereTheScanWould)
+// at the text's length limit.
+template <typename T> struct ReadOnCase {
+    std::string held; // after "7 ", the end of the first read; "9 " is the next
+    ReadStatus status;
+    T value;
+    int read_calls; // once the number after 7 is read
+};
+
+template <typename T> void expect_reads_on_as_the_scan_would(const std::vector<ReadOnCase<T>>& cases)
 {
-    const struct {
-        const char* held; // after "7 ", the end of the first read
-        ReadStatus status;
-        std::int32_t value;
-        int read_calls; // the second read "9 " and the end of input count
-    } cases[] = {
-        {"-", ReadStatus::ok, -9, 3},
-        {"12345678", ReadStatus::ok, 123456789, 3},
-        {"1234567890123", ReadStatus::ok, 2147483647, 3}, // 14 characters with the 9
-        {"ab", ReadStatus::failed_stored, 0, 1},
-        {"+-5", ReadStatus::failed_stored, 0, 1},
-        {"123456789012345", ReadStatus::failed_stored, 2147483647, 1},
-        {"0x", ReadStatus::ok, 9, 3},
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.held);
-        Script script({{std::string("7 ") + c.held}, {"9 "}});
+        Script script({{"7 " + c.held}, {"9 "}});
         fake_platform::state().input_start = file_at(0);
         Layer layer;
-        std::int32_t value = 0;
+        T value = 0;
         ASSERT_EQ(layer.read(value), ReadStatus::ok);
         EXPECT_EQ(value, 7);
         EXPECT_EQ(layer.read(value), c.status);
         EXPECT_EQ(value, c.value);
-        while (layer.read(value) == ReadStatus::ok) {}
-        EXPECT_EQ(layer.finish(0, true), 0);
         EXPECT_EQ(script.read_calls, c.read_calls);
+        EXPECT_EQ(layer.finish(0, true), 0);
     }
+}
+
+TEST(Reads, ReadOnExactlyWhereTheScanWould)
+{
+    expect_reads_on_as_the_scan_would<std::int32_t>({
+        {"-", ReadStatus::ok, -9, 2},
+        {"12345678", ReadStatus::ok, 123456789, 2},
+        {"1234567890123", ReadStatus::ok, 2147483647, 2}, // 14 characters with the 9
+        {"0x", ReadStatus::ok, 9, 2},
+        {"ab", ReadStatus::failed_stored, 0, 1},
+        {"+-5", ReadStatus::failed_stored, 0, 1},
+        {"123456789012345", ReadStatus::failed_stored, 2147483647, 1},
+    });
+    expect_reads_on_as_the_scan_would<double>({
+        {"-", ReadStatus::ok, -9, 2},
+        {"1.", ReadStatus::ok, 1.9, 2},
+        {"-.", ReadStatus::ok, -0.9, 2},
+        {"1e", ReadStatus::ok, 1e9, 2},
+        {"1e+-", ReadStatus::ok, 1, 2},
+        {"e", ReadStatus::failed_stored, 0, 2},
+        // 27 characters and the 9: the limit met after the read.
+        {"12345678901234567890.123456", ReadStatus::failed_stored, 12345678901234567890.1234569, 2},
+        {"1.2.", ReadStatus::ok, 1.2, 1},
+        {"1x", ReadStatus::ok, 1, 1},
+        {"12345678901234567890.1234567", ReadStatus::failed_stored, 12345678901234567890.1234567, 1},
+    });
 }
 
 TEST(Report, OneLineWithTheNameAndTheCauseWhereThereAreThem)
