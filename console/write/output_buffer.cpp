@@ -10,7 +10,7 @@ namespace console {
 
 void OutputBuffer::append_in_pieces(std::string_view text)
 {
-    while (!text.empty() && condition_ == WriteOutcome::written) {
+    while (!text.empty() && result_.outcome == WriteOutcome::written) {
         if (length_ >= pending_capacity) flush();
         // A length past the buffer (two threads at once, say) leaves no
         // room rather than wrapping round to room beyond it.
@@ -19,6 +19,12 @@ void OutputBuffer::append_in_pieces(std::string_view text)
         length_ += room;
         text.remove_prefix(room);
     }
+}
+
+void OutputBuffer::end_line_in_pieces() noexcept
+{
+    append_in_pieces("\n");
+    flush();
 }
 
 void OutputBuffer::append_integer_in_pieces(std::int32_t value)
@@ -40,7 +46,7 @@ void OutputBuffer::append_text_slow(const char* text)
 {
     std::size_t room_left = room();
     const void* end = std::memchr(text, '\0', room_left);
-    if (end != nullptr && condition_ == WriteOutcome::written) {
+    if (end != nullptr && result_.outcome == WriteOutcome::written) {
         std::size_t length = static_cast<std::size_t>(static_cast<const char*>(end) - text);
         std::memcpy(pending_ + length_, text, length);
         length_ += length;
@@ -51,7 +57,7 @@ void OutputBuffer::append_text_slow(const char* text)
 
 void OutputBuffer::append_text_in_pieces(const char* text)
 {
-    while (*text != '\0' && condition_ == WriteOutcome::written) {
+    while (*text != '\0' && result_.outcome == WriteOutcome::written) {
         if (length_ == pending_capacity) flush();
         char* out = pending_ + length_;
         char* end = pending_ + pending_capacity;
@@ -60,9 +66,11 @@ void OutputBuffer::append_text_in_pieces(const char* text)
     }
 }
 
-void OutputBuffer::hand_over()
+// Nothing but the write after the system call: the write is the last step
+// here, so that its return leads straight back to whoever flushed.
+void OutputBuffer::hand_over() noexcept
 {
-    if (condition_ != WriteOutcome::written) return;
+    if (result_.outcome != WriteOutcome::written) return;
     // One hand-over per flush, so a line leaves in a single write; text
     // without a line end leaves as it is. A length past the buffer (two
     // threads at once, say) hands over no byte beyond it.
@@ -74,15 +82,19 @@ void OutputBuffer::hand_over()
         std::memchr(pending_, '\n', count - 1) == nullptr) {
         pending_[count - 1] = '\r';
         pending_[count] = '\n';
-        settle(platform::write_output(pending_, count + 1));
-        return;
+        platform::write_output(pending_, count + 1, result_);
+    } else if (std::memchr(pending_, '\n', count) == nullptr) {
+        platform::write_output(pending_, count, result_);
+    } else {
+        hand_over_expanded(count);
     }
-    if (std::memchr(pending_, '\n', count) == nullptr) {
-        settle(platform::write_output(pending_, count));
-        return;
-    }
+}
+
+// Out of line, so that the common hand-over needs no room for the copy.
+void OutputBuffer::hand_over_expanded(std::size_t count) noexcept
+{
     char expanded[2 * pending_capacity];
-    settle(platform::write_output(expanded, expand_line_ends(pending_, count, expanded)));
+    platform::write_output(expanded, expand_line_ends(pending_, count, expanded), result_);
 }
 
 void OutputBuffer::close()
@@ -90,13 +102,7 @@ void OutputBuffer::close()
     flush();
     // Closed even after a failure, but only the first failure counts.
     WriteResult closed = platform::close_output();
-    if (condition_ == WriteOutcome::written) settle(closed);
-}
-
-void OutputBuffer::settle(WriteResult result)
-{
-    condition_ = result.outcome;
-    error_ = result.error;
+    if (result_.outcome == WriteOutcome::written) result_ = closed;
 }
 
 } // namespace console
