@@ -39,16 +39,17 @@ void OutputBuffer::append_real_in_pieces(double value)
     append_in_pieces({text, format_real(value, text)});
 }
 
-// A text that fits whole, as the prompts do, in one copy once its length is
-// known; one longer than the room, as its length is found, so that a text of
-// any length costs no more than a pass over it.
+// A text that fits whole, as the prompts do, copied as its end is found;
+// one longer than the room again in pieces, so that a text of any length
+// costs no more than a pass over it and the room. A loop of its own rather
+// than the C library's search and copy: for texts of a few dozen bytes the
+// calls, each through an indirect jump, cost more than the bytes.
 void OutputBuffer::append_text_slow(const char* text)
 {
     std::size_t room_left = room();
-    const void* end = std::memchr(text, '\0', room_left);
-    if (end != nullptr && result_.outcome == WriteOutcome::written) {
-        std::size_t length = static_cast<std::size_t>(static_cast<const char*>(end) - text);
-        std::memcpy(pending_ + length_, text, length);
+    std::size_t length = 0;
+    for (; length < room_left && text[length] != '\0'; ++length) pending_[length_ + length] = text[length];
+    if (length < room_left && result_.outcome == WriteOutcome::written) {
         length_ += length;
     } else {
         append_text_in_pieces(text);
@@ -77,9 +78,10 @@ void OutputBuffer::hand_over() noexcept
     std::size_t count = std::min(length_, pending_capacity);
     length_ = 0;
     // A line end last alone, as end_line leaves one: made CR LF in place,
-    // where the buffer has room for the one more byte.
+    // where the buffer has room for the one more byte. (A plain search: a
+    // line is mostly short, and the C library's call costs more than it.)
     if (count != 0 && count < pending_capacity && pending_[count - 1] == '\n' &&
-        std::memchr(pending_, '\n', count - 1) == nullptr) {
+        std::find(pending_, pending_ + count - 1, '\n') == pending_ + count - 1) {
         pending_[count - 1] = '\r';
         pending_[count] = '\n';
         platform::write_output(pending_, count + 1, result_);
