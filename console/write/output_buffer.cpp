@@ -67,8 +67,8 @@ void OutputBuffer::append_text_in_pieces(const char* text)
     }
 }
 
-// Nothing but the write after the system call: the write is the last step
-// here, so that its return leads straight back to whoever flushed.
+// The write is the last step here, with nothing after it, so that once the
+// system call is done the write returns straight to whoever flushed.
 void OutputBuffer::hand_over() noexcept
 {
     if (result_.outcome != WriteOutcome::written) return;
