@@ -50,9 +50,7 @@ public:
     }
     void end_line()
     {
-        if (finished_) return;
-        output_.append("\n");
-        output_.flush();
+        if (!finished_) output_.end_line();
     }
     bool output_open() const { return !finished_ && output_.condition() == WriteOutcome::written; }
 

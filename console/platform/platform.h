@@ -77,8 +77,10 @@ struct ReadResult {
 // is tried again).
 ReadResult read_input(unsigned char* buffer, std::size_t capacity);
 
-// Hands over all bytes to standard output, going on after short writes.
-WriteResult write_output(const char* bytes, std::size_t count);
+// Hands over all bytes to standard output, going on after short writes,
+// and stores what came of it in `result` as its last step: a caller that
+// hands over last returns no more after the system call than this does.
+void write_output(const char* bytes, std::size_t count, WriteResult& result) noexcept;
 
 bool input_is_terminal();
 

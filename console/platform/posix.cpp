@@ -19,8 +19,9 @@ namespace {
 ErrorCode last_error() { return static_cast<ErrorCode>(errno); }
 
 // A descriptor left non-blocking by whoever started us is not at its end
-// nor broken: wait until it is ready instead of giving up.
-bool wait_until_ready(int fd, short events)
+// nor broken: wait until it is ready instead of giving up. Out of line, so
+// that the writes and reads around it need no frame for its wait.
+[[gnu::noinline]] bool wait_until_ready(int fd, short events)
 {
     if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
     pollfd watch{fd, events, 0};
@@ -81,7 +82,10 @@ ReadResult read_input(unsigned char* buffer, std::size_t capacity)
     }
 }
 
-WriteResult write_output(const char* bytes, std::size_t count) { return write_all(STDOUT_FILENO, bytes, count); }
+void write_output(const char* bytes, std::size_t count, WriteResult& result) noexcept
+{
+    result = write_all(STDOUT_FILENO, bytes, count);
+}
 
 bool input_is_terminal() { return calls::isatty(STDIN_FILENO) == 1; }
 

@@ -85,7 +85,10 @@ ReadResult read_input(unsigned char* buffer, std::size_t capacity)
     return {0, error == ERROR_BROKEN_PIPE ? 0 : error};
 }
 
-WriteResult write_output(const char* bytes, std::size_t count) { return write_all(output_handle(), bytes, count); }
+void write_output(const char* bytes, std::size_t count, WriteResult& result) noexcept
+{
+    result = write_all(output_handle(), bytes, count);
+}
 
 bool input_is_terminal()
 {

@@ -10,7 +10,7 @@ namespace console {
 
 void OutputBuffer::append_in_pieces(std::string_view text)
 {
-    while (!text.empty() && condition_ == WriteOutcome::written) {
+    while (!text.empty() && result_.outcome == WriteOutcome::written) {
         if (length_ >= pending_capacity) flush();
         // A length past the buffer (two threads at once, say) leaves no
         // room rather than wrapping round to room beyond it.
@@ -19,6 +19,12 @@ void OutputBuffer::append_in_pieces(std::string_view text)
         length_ += room;
         text.remove_prefix(room);
     }
+}
+
+void OutputBuffer::end_line_in_pieces() noexcept
+{
+    append_in_pieces("\n");
+    flush();
 }
 
 void OutputBuffer::append_integer_in_pieces(std::int32_t value)
@@ -33,16 +39,17 @@ void OutputBuffer::append_real_in_pieces(double value)
     append_in_pieces({text, format_real(value, text)});
 }
 
-// A text that fits whole, as the prompts do, in one copy once its length is
-// known; one longer than the room, as its length is found, so that a text of
-// any length costs no more than a pass over it.
+// A text that fits whole, as the prompts do, copied as its end is found;
+// one longer than the room again in pieces, so that a text of any length
+// costs no more than a pass over it and the room. A loop of its own rather
+// than the C library's search and copy: for texts of a few dozen bytes the
+// calls, each through an indirect jump, cost more than the bytes.
 void OutputBuffer::append_text_slow(const char* text)
 {
     std::size_t room_left = room();
-    const void* end = std::memchr(text, '\0', room_left);
-    if (end != nullptr && condition_ == WriteOutcome::written) {
-        std::size_t length = static_cast<std::size_t>(static_cast<const char*>(end) - text);
-        std::memcpy(pending_ + length_, text, length);
+    std::size_t length = 0;
+    for (; length < room_left && text[length] != '\0'; ++length) pending_[length_ + length] = text[length];
+    if (length < room_left && result_.outcome == WriteOutcome::written) {
         length_ += length;
     } else {
         append_text_in_pieces(text);
@@ -51,7 +58,7 @@ void OutputBuffer::append_text_slow(const char* text)
 
 void OutputBuffer::append_text_in_pieces(const char* text)
 {
-    while (*text != '\0' && condition_ == WriteOutcome::written) {
+    while (*text != '\0' && result_.outcome == WriteOutcome::written) {
         if (length_ == pending_capacity) flush();
         char* out = pending_ + length_;
         char* end = pending_ + pending_capacity;
@@ -60,29 +67,36 @@ void OutputBuffer::append_text_in_pieces(const char* text)
     }
 }
 
-void OutputBuffer::hand_over()
+// The write is the last step here, with nothing after it, so that once the
+// system call is done the write returns straight to whoever flushed.
+void OutputBuffer::hand_over() noexcept
 {
-    if (condition_ != WriteOutcome::written) return;
+    if (result_.outcome != WriteOutcome::written) return;
     // One hand-over per flush, so a line leaves in a single write; text
     // without a line end leaves as it is. A length past the buffer (two
     // threads at once, say) hands over no byte beyond it.
     std::size_t count = std::min(length_, pending_capacity);
     length_ = 0;
     // A line end last alone, as end_line leaves one: made CR LF in place,
-    // where the buffer has room for the one more byte.
+    // where the buffer has room for the one more byte. (A plain search: a
+    // line is mostly short, and the C library's call costs more than it.)
     if (count != 0 && count < pending_capacity && pending_[count - 1] == '\n' &&
-        std::memchr(pending_, '\n', count - 1) == nullptr) {
+        std::find(pending_, pending_ + count - 1, '\n') == pending_ + count - 1) {
         pending_[count - 1] = '\r';
         pending_[count] = '\n';
-        settle(platform::write_output(pending_, count + 1));
-        return;
+        platform::write_output(pending_, count + 1, result_);
+    } else if (std::memchr(pending_, '\n', count) == nullptr) {
+        platform::write_output(pending_, count, result_);
+    } else {
+        hand_over_expanded(count);
     }
-    if (std::memchr(pending_, '\n', count) == nullptr) {
-        settle(platform::write_output(pending_, count));
-        return;
-    }
+}
+
+// Out of line, so that the common hand-over needs no room for the copy.
+void OutputBuffer::hand_over_expanded(std::size_t count) noexcept
+{
     char expanded[2 * pending_capacity];
-    settle(platform::write_output(expanded, expand_line_ends(pending_, count, expanded)));
+    platform::write_output(expanded, expand_line_ends(pending_, count, expanded), result_);
 }
 
 void OutputBuffer::close()
@@ -90,13 +104,7 @@ void OutputBuffer::close()
     flush();
     // Closed even after a failure, but only the first failure counts.
     WriteResult closed = platform::close_output();
-    if (condition_ == WriteOutcome::written) settle(closed);
-}
-
-void OutputBuffer::settle(WriteResult result)
-{
-    condition_ = result.outcome;
-    error_ = result.error;
+    if (result_.outcome == WriteOutcome::written) result_ = closed;
 }
 
 } // namespace console

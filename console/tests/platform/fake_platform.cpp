@@ -41,9 +41,9 @@ platform::ReadResult platform::read_input(unsigned char* buffer, std::size_t cap
     return {static_cast<std::size_t>(got), 0};
 }
 
-WriteResult platform::write_output(const char* bytes, std::size_t count)
+void platform::write_output(const char* bytes, std::size_t count, WriteResult& result) noexcept
 {
-    return output_writes ? output_writes({bytes, count}) : WriteResult{};
+    result = output_writes ? output_writes({bytes, count}) : WriteResult{};
 }
 
 bool platform::input_is_terminal() { return fake_state.terminal; }

@@ -202,7 +202,8 @@ TEST_F(PosixCallsTest, AWriteGoesOnUntilEveryByteIsTakenOrItFails)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         answer(c.answers);
-        WriteResult result = write_output("hello", 5);
+        WriteResult result{WriteOutcome::failed, 1}; // overwritten, whatever came of the write
+        write_output("hello", 5, result);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.error, c.error);
         EXPECT_EQ(arrived, c.arrived);

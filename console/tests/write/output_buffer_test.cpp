@@ -147,6 +147,24 @@ TEST(OutputBuffer, ExpandsTheLineEndsOfEveryFlushWhereverTheyStand)
     }
 }
 
+// end_line's own way in: the line end and one hand-over, or with the buffer
+// full, the full buffer first and then the line end alone.
+TEST(OutputBuffer, EndsALineWithOneHandOverOrAfterAFullBuffer)
+{
+    for (std::size_t before :
+         {std::size_t{0}, std::size_t{1}, pending_capacity - 2, pending_capacity - 1, pending_capacity}) {
+        SCOPED_TRACE(before);
+        RecordingWriter writer;
+        OutputBuffer output;
+        output.append(std::string(before, 'x'));
+        output.end_line();
+        std::vector<std::string> expected{std::string(before, 'x') + "\r\n"};
+        if (before == pending_capacity) expected = {std::string(before, 'x'), "\r\n"};
+        EXPECT_EQ(writer.writes, expected);
+        EXPECT_TRUE(output.nothing_pending());
+    }
+}
+
 TEST(OutputBuffer, AZeroTerminatedTextLongerThanTheBufferGoesOutInFullBuffers)
 {
     RecordingWriter writer;
