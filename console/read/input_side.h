@@ -42,11 +42,7 @@ public:
         value = near.value;
         return true;
     }
-    bool read_held(double& value)
-    {
-        return take_near_real(read_ahead_, value) ||
-            (read_ahead_.skip_held_whitespace() && take_held(read_ahead_, value));
-    }
+    bool read_held(double& value) { return take_near_real(read_ahead_, value); }
 
     std::uint64_t consumed_bytes() const { return read_ahead_.consumed_bytes(); }
     // Why a failed read of the device ended the input; 0 for none.

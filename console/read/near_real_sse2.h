@@ -59,25 +59,24 @@ inline NearReal near_real_sse2(const unsigned char* bytes, std::size_t held)
     const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
     // Tab to carriage return, 9 to 13, compared as signed bytes: those from
-    // 128 on are below both ends.
+    // 128 on are below both ends. The text starts among the first sixteen.
     const __m128i control =
         _mm_and_si128(_mm_cmpgt_epi8(first, _mm_set1_epi8('\t' - 1)), _mm_cmplt_epi8(first, _mm_set1_epi8('\r' + 1)));
     const __m128i white = _mm_or_si128(_mm_cmpeq_epi8(first, _mm_set1_epi8(' ')), control);
-    const auto skipped = static_cast<std::size_t>(std::countr_zero(~static_cast<unsigned>(_mm_movemask_epi8(white))));
-    if (skipped > near_real_whitespace_limit) return {0, 0.0};
-
+    const __m128i signs =
+        _mm_or_si128(_mm_cmpeq_epi8(first, _mm_set1_epi8('+')), _mm_cmpeq_epi8(first, _mm_set1_epi8('-')));
     unsigned first_kept = 0;
     unsigned first_points = 0;
     unsigned second_kept = 0;
     unsigned second_points = 0;
     mark_digits_and_points(first, first_kept, first_points);
     mark_digits_and_points(second, second_kept, second_points);
-    // From the text's first character on; the 32nd byte from the place
-    // ends any text.
     const std::uint64_t kept = first_kept | std::uint64_t{second_kept} << 16;
-    const TextMarks marks{((~kept & 0xFFFFFFFF) | std::uint64_t{1} << 32) >> skipped,
-                          (first_points | std::uint64_t{second_points} << 16) >> skipped};
-    return near_real_text(bytes + skipped, skipped, held, marks, near_real_digits_sse2);
+    const ByteMarks marks{static_cast<unsigned>(_mm_movemask_epi8(white)),
+                          static_cast<unsigned>(_mm_movemask_epi8(signs)),
+                          (~kept & 0xFFFFFFFF) | std::uint64_t{1} << 32,
+                          first_points | std::uint64_t{second_points} << 16};
+    return near_real_text(bytes, held, marks, near_real_digits_sse2);
 }
 
 } // namespace console
