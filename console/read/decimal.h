@@ -5,6 +5,7 @@
 
 #include "source.h"
 
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cstddef>
@@ -45,6 +46,21 @@ double nearest_double_in_integers(const ExactDecimal& parts);
 // Powers of ten that are doubles exactly.
 inline constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// For each power of ten from 10^-22 to 10^22, what a significand is
+// multiplied by and then divided by: one of them that power's magnitude, the
+// other 1.
+struct OneOperation {
+    double multiplier;
+    double divisor;
+};
+inline constexpr auto one_operations = [] {
+    std::array<OneOperation, 45> operations{};
+    for (int power = -22; power <= 22; ++power)
+        operations[static_cast<std::size_t>(power + 22)] =
+            power < 0 ? OneOperation{1.0, exact_powers_of_ten[-power]} : OneOperation{exact_powers_of_ten[power], 1.0};
+    return operations;
+}();
 #endif
 
 // Whether one operation decides the double a text of these digits reads
@@ -67,8 +83,11 @@ constexpr bool one_operation_decides(std::uint64_t significand, int power)
 inline double nearest_double_in_one_operation(std::uint64_t significand, int power, bool negative)
 {
 #if FLT_EVAL_METHOD == 0
-    auto value = static_cast<double>(significand);
-    double magnitude = power < 0 ? value / exact_powers_of_ten[-power] : value * exact_powers_of_ten[power];
+    // Multiplied and divided both, by 1 where the other decides, which is
+    // exact: a stream of reads mixes the sides of the point, and the sign
+    // is put on as a bit, no branch foreseeing either.
+    const OneOperation& operation = one_operations[power + 22];
+    const double magnitude = static_cast<double>(significand) * operation.multiplier / operation.divisor;
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | static_cast<std::uint64_t>(negative) << 63);
 #else
     static_cast<void>(significand);
