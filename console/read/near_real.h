@@ -38,6 +38,10 @@ inline constexpr std::size_t near_real_digit_limit = 16;
 // read at once after it by the 32nd.)
 inline constexpr std::size_t near_real_reach = 32;
 
+// The longest text of the shape, a sign, the digits, a point, a mark, a
+// sign and seven digits, is shorter than any a read stops at its limit.
+static_assert(1 + near_real_digit_limit + 1 + 2 + 7 < real_text_limit);
+
 // A number text taken with the whitespace in front of it: `length` counts
 // both, and is 0 when nothing is taken.
 struct NearReal {
@@ -85,8 +89,8 @@ struct ByteMarks {
 // whatever the bytes after them. Nothing for a text after more than
 // near_real_whitespace_limit whitespace bytes, with no digit, more than
 // near_real_digit_limit, two points, an exponent mark without an exponent
-// digit or with two signs or with eight digits or more, one that reaches
-// the 28-character limit or does not end among the characters held.
+// digit or with two signs or with eight digits or more, or one that does
+// not end among the characters held.
 //
 // Every place counts from the read's place, so that the text's end waits
 // on no step but the marks' own.
@@ -121,7 +125,7 @@ NearReal near_real_text(const unsigned char* bytes, std::size_t held, near_real_
         exponent = after_mark == '-' ? -magnitude : magnitude;
         end += 1 + sign + static_cast<std::size_t>(run.count);
     }
-    if (end - skipped >= real_text_limit || end >= held) return {0, 0.0};
+    if (end >= held) return {0, 0.0};
 
     // As nearest_double converts the text's parts: no extra digits.
     const std::uint64_t significand = digits_value(bytes + start, whole, digits);
