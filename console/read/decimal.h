@@ -56,9 +56,9 @@ struct OneOperation {
 };
 inline constexpr auto one_operations = [] {
     std::array<OneOperation, 45> operations{};
-    for (int power = -22; power <= 22; ++power)
-        operations[static_cast<std::size_t>(power + 22)] =
-            power < 0 ? OneOperation{1.0, exact_powers_of_ten[-power]} : OneOperation{exact_powers_of_ten[power], 1.0};
+    for (std::size_t i = 0; i < operations.size(); ++i)
+        operations[i] =
+            i < 22 ? OneOperation{1.0, exact_powers_of_ten[22 - i]} : OneOperation{exact_powers_of_ten[i - 22], 1.0};
     return operations;
 }();
 #endif

@@ -168,7 +168,7 @@ inline NearReal near_real_words(const unsigned char* bytes, std::size_t held)
                     std::uint64_t{is_sign(bytes[skipped])} << skipped,
                     std::uint64_t{1} << 32,
                     0};
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         const std::uint64_t word = first_byte_lowest(bytes + 8 * i);
         const std::uint64_t points = byte_marks(word, '.');
         marks.ends |= gathered(non_digit_marks(word) & ~points) << 8 * i;

@@ -44,9 +44,10 @@ inline std::uint64_t near_real_digits_sse2(const unsigned char* digits, std::siz
 // The bytes of `chars` that are digits or points, and those that are points.
 inline void mark_digits_and_points(__m128i chars, unsigned& digits_or_points, unsigned& points)
 {
-    // '0' to '9' moved to the top of the signed bytes, 118 to 127: every
-    // other byte lands below them or wraps round to the negative ones.
-    const __m128i digits = _mm_cmpgt_epi8(_mm_add_epi8(chars, _mm_set1_epi8(127 - '9')), _mm_set1_epi8(127 - 10));
+    // '0' to '9' turned into the ten lowest signed bytes, -128 to -119, in
+    // one step that moves every other byte elsewhere.
+    const __m128i lowest = _mm_xor_si128(chars, _mm_set1_epi8(static_cast<char>(0xB0)));
+    const __m128i digits = _mm_cmplt_epi8(lowest, _mm_set1_epi8(static_cast<char>(0x8A)));
     const __m128i point = _mm_cmpeq_epi8(chars, _mm_set1_epi8('.'));
     digits_or_points = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(digits, point)));
     points = static_cast<unsigned>(_mm_movemask_epi8(point));
