@@ -46,4 +46,13 @@ double nearest_double_in_integers(const ExactDecimal& parts)
     return nearest_double_exact(parts);
 }
 
+double nearest_double_of_digits(std::uint64_t significand, int exponent, bool negative)
+{
+    ExactDecimal parts;
+    parts.significand = significand;
+    parts.exponent = exponent;
+    parts.negative = negative;
+    return nearest_double_in_integers(parts);
+}
+
 } // namespace console

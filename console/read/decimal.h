@@ -5,6 +5,8 @@
 
 #include "source.h"
 
+#include <array>
+#include <bit>
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
@@ -44,24 +46,68 @@ double nearest_double_in_integers(const ExactDecimal& parts);
 // Powers of ten that are doubles exactly.
 inline constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// For each power of ten from 10^-22 to 10^22, what a significand is
+// multiplied by and then divided by: one of them that power's magnitude, the
+// other 1.
+struct OneOperation {
+    double multiplier;
+    double divisor;
+};
+inline constexpr auto one_operations = [] {
+    std::array<OneOperation, 45> operations{};
+    for (std::size_t i = 0; i < operations.size(); ++i)
+        operations[i] =
+            i < 22 ? OneOperation{1.0, exact_powers_of_ten[22 - i]} : OneOperation{exact_powers_of_ten[i - 22], 1.0};
+    return operations;
+}();
 #endif
 
-// The same, inline where one operation decides it, as it does for most
-// texts: a significand of at most 53 bits and a power of ten that is a
-// double exactly, multiplied or divided and rounded once. Only where
-// doubles are computed in doubles: wider registers would round twice.
-inline double nearest_double(const ExactDecimal& parts)
+// Whether one operation decides the double a text of these digits reads
+// as, as it does for most texts: a significand of at most 53 bits and a
+// power of ten that is a double exactly, multiplied or divided and rounded
+// once. Only where doubles are computed in doubles: wider registers would
+// round twice.
+constexpr bool one_operation_decides(std::uint64_t significand, int power)
 {
 #if FLT_EVAL_METHOD == 0
-    const int power = parts.exponent;
-    if (parts.extra_digits == 0 && parts.significand <= std::uint64_t{1} << 53 && power >= -22 && power <= 22) {
-        auto significand = static_cast<double>(parts.significand);
-        double magnitude =
-            power < 0 ? significand / exact_powers_of_ten[-power] : significand * exact_powers_of_ten[power];
-        return parts.negative ? -magnitude : magnitude;
-    }
+    return significand <= std::uint64_t{1} << 53 && power >= -22 && power <= 22;
+#else
+    static_cast<void>(significand);
+    static_cast<void>(power);
+    return false;
 #endif
+}
+
+// The double where one operation decides it.
+inline double nearest_double_in_one_operation(std::uint64_t significand, int power, bool negative)
+{
+#if FLT_EVAL_METHOD == 0
+    // Multiplied and divided both, by 1 where the other decides, which is
+    // exact: a stream of reads mixes the sides of the point, and the sign
+    // is put on as a bit, no branch foreseeing either.
+    const OneOperation& operation = one_operations[power + 22];
+    const double magnitude = static_cast<double>(significand) * operation.multiplier / operation.divisor;
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | static_cast<std::uint64_t>(negative) << 63);
+#else
+    static_cast<void>(significand);
+    static_cast<void>(power);
+    static_cast<void>(negative);
+    return 0.0;
+#endif
+}
+
+// The same, inline where one operation decides it.
+inline double nearest_double(const ExactDecimal& parts)
+{
+    if (parts.extra_digits == 0 && one_operation_decides(parts.significand, parts.exponent))
+        return nearest_double_in_one_operation(parts.significand, parts.exponent, parts.negative);
     return nearest_double_in_integers(parts);
 }
+
+// nearest_double_in_integers of parts with no extra digits, taken by value
+// and out of line: a caller that mostly needs one operation keeps nothing
+// in memory for the others.
+double nearest_double_of_digits(std::uint64_t significand, int exponent, bool negative);
 
 } // namespace console

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "near_integer.h"
+#include "near_real.h"
 #include "read_ahead.h"
 #include "scan.h"
 
@@ -43,7 +44,7 @@ public:
         value = near.value;
         return true;
     }
-    bool read_held(double& value) { return read_ahead_.skip_held_whitespace() && take_held(read_ahead_, value); }
+    bool read_held(double& value) { return take_near_real(read_ahead_, value); }
 
     std::uint64_t consumed_bytes() const { return read_ahead_.consumed_bytes(); }
     // Why a failed read of the device ended the input; 0 for none.

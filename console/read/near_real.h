@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: MIT
+// The real-number read most reads are, in one pass: the few whitespace
+// bytes in front of the number and a text of the common shape, an optional
+// sign, at most sixteen digits with at most one point among them, and an
+// optional exponent of a mark, a sign and a few digits. The same result as
+// the whitespace skip and the taking rules; nothing wherever they need a
+// closer look.
+//
+// A stream of reads waits on each one's length, the next read's start, so
+// the mantissa's end is found from marks of the bytes' classes, a bit a
+// byte, in a few steps with no branch on its length; the digits' value is
+// worked out apart from it, nothing waiting on it but the conversion.
+#pragma once
+
+#include "char_class.h"
+#include "decimal.h"
+#include "digit_run.h"
+#include "near_integer.h"
+#include "real_text.h"
+#include "source.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace console {
+
+// The whitespace bytes the pass takes in front of the number, and the most
+// digits its mantissa may have.
+inline constexpr std::size_t near_real_whitespace_limit = 3;
+inline constexpr std::size_t near_real_digit_limit = 16;
+
+// How many bytes near_real looks at, at most: the 32 from the read's place
+// on that its marks are made of. (Behind at most three whitespace bytes, a
+// mantissa of its shape ends by the 22nd of them, and the exponent's digits
+// read at once after it by the 32nd.)
+inline constexpr std::size_t near_real_reach = 32;
+
+// The longest text of the shape, a sign, the digits, a point, a mark, a
+// sign and seven digits, is shorter than any a read stops at its limit.
+static_assert(1 + near_real_digit_limit + 1 + 2 + 7 < real_text_limit);
+
+// A number text taken with the whitespace in front of it: `length` counts
+// both, and is 0 when nothing is taken.
+struct NearReal {
+    std::size_t length;
+    double value;
+};
+
+namespace near_real_detail {
+
+// The top bit of each byte of `marks` (the first byte in the lowest place),
+// gathered into the eight low bits, the first byte's lowest. No bit may be
+// set but the top ones: no two of the shifted copies then overlap.
+constexpr std::uint64_t gathered(std::uint64_t marks) { return (marks >> 7) * 0x0102040810204080 >> 56; }
+
+// The top bit set in each of the eight bytes of `word` that is `byte`, and
+// no other bit: each byte on its own, with no carry into the next.
+constexpr std::uint64_t byte_marks(std::uint64_t word, unsigned char byte)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t low_bits = 0x7F * ones;
+    const std::uint64_t differences = word ^ (byte * ones);
+    return ~(((differences & low_bits) + low_bits) | differences) & ~low_bits;
+}
+
+// The marks of the bytes from the read's place on that a form makes: bit k
+// for byte k.
+struct ByteMarks {
+    // Whitespace bytes: the first byte that is none is the text's first
+    // character.
+    std::uint64_t white;
+    // Signs: one counts only as that first character.
+    std::uint64_t signs;
+    // The bytes that are neither digits nor points, and a bit beyond those
+    // the form looked at, which ends any text there.
+    std::uint64_t ends;
+    std::uint64_t points;
+};
+
+} // namespace near_real_detail
+
+// What every form of near_real takes, from the marks of the bytes from the
+// read's place on, where `held` characters are held ready;
+// `digits_value(digits, whole, count)` gives the value of the `count`
+// digits from `digits` on, a point behind the first `whole` of them,
+// whatever the bytes after them. Nothing for a text after more than
+// near_real_whitespace_limit whitespace bytes, with no digit, more than
+// near_real_digit_limit, two points, an exponent mark without an exponent
+// digit or with two signs or with eight digits or more, or one that does
+// not end among the characters held.
+//
+// Every place counts from the read's place, so that the text's end waits
+// on no step but the marks' own.
+template <typename DigitsValue>
+NearReal near_real_text(const unsigned char* bytes, std::size_t held, near_real_detail::ByteMarks marks,
+                        DigitsValue digits_value)
+{
+    // The text's first character, and the mantissa: the digits and points
+    // from the sign on.
+    const std::uint64_t first_bit = ~marks.white & (marks.white + 1);
+    const std::uint64_t sign_bit = marks.signs & first_bit;
+    const std::uint64_t in_front = (first_bit - 1) | sign_bit;
+    const auto mantissa_end = static_cast<std::size_t>(std::countr_zero(marks.ends & ~in_front));
+    const std::uint64_t end_bit = std::uint64_t{1} << mantissa_end;
+    const std::uint64_t points = marks.points & (end_bit - 1);
+    const auto point_at = static_cast<std::size_t>(std::countr_zero(points | end_bit));
+    const auto skipped = static_cast<std::size_t>(std::countr_zero(first_bit));
+    const auto start = static_cast<std::size_t>(std::countr_zero(~in_front));
+    const std::size_t whole = point_at - start;
+    const std::size_t digits = mantissa_end - start - static_cast<std::size_t>(point_at != mantissa_end);
+    if (skipped > near_real_whitespace_limit || (points & (points - 1)) != 0 || digits - 1 >= near_real_digit_limit)
+        return {0, 0.0};
+
+    std::size_t end = mantissa_end;
+    int exponent = 0;
+    if ((bytes[end] | 0x20) == 'e') {
+        const unsigned char after_mark = bytes[end + 1];
+        const auto sign = static_cast<std::size_t>(is_sign(after_mark));
+        const DigitRun run = digit_run(bytes + end + 1 + sign);
+        if (run.count == 0 || run.count == 8) return {0, 0.0};
+        const int magnitude = std::min(static_cast<int>(run.value), real_text_detail::exponent_saturation);
+        exponent = after_mark == '-' ? -magnitude : magnitude;
+        end += 1 + sign + static_cast<std::size_t>(run.count);
+    }
+    if (end >= held) return {0, 0.0};
+
+    // As nearest_double converts the text's parts: no extra digits.
+    const std::uint64_t significand = digits_value(bytes + start, whole, digits);
+    const int power = exponent - static_cast<int>(digits - whole);
+    const bool negative = bytes[skipped] == '-';
+    if (one_operation_decides(significand, power))
+        return {end, nearest_double_in_one_operation(significand, power, negative)};
+    return {end, nearest_double_of_digits(significand, power, negative)};
+}
+
+// The value of `count` digits (1 to near_real_digit_limit) from `digits`
+// on, a point behind the first `whole` of them (`whole` <= `count`): in
+// 64-bit words, on any processor. Each word of the digits as they stand
+// before the point and as they stand one byte further on after it, joined;
+// then as eight digits, with zeros after the last, the zeros divided out.
+inline std::uint64_t near_real_digits_words(const unsigned char* digits, std::size_t whole, std::size_t count)
+{
+    constexpr std::uint64_t zeros = 0x3030303030303030;
+    auto below = [](std::size_t bytes) { return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << 8 * bytes) - 1; };
+    auto joined = [&](std::size_t from) {
+        const std::uint64_t before_point = below(whole > from ? whole - from : 0);
+        return (first_byte_lowest(digits + from) & before_point) |
+            (first_byte_lowest(digits + from + 1) & ~before_point);
+    };
+    const std::uint64_t high = (joined(0) ^ zeros) & below(count);
+    const std::uint64_t low = (joined(8) ^ zeros) & (count > 8 ? below(count - 8) : 0);
+    const std::uint64_t sixteen = eight_digits_value(high) * 100000000 + eight_digits_value(low);
+    return divide_by_power_of_ten(sixteen, near_real_digit_limit - count);
+}
+
+// In 64-bit words, on any processor. Looks at the near_real_reach bytes
+// from `bytes` on, of which the first `held` are the characters held ready,
+// and takes only a text that ends among those (the rest may hold anything).
+inline NearReal near_real_words(const unsigned char* bytes, std::size_t held)
+{
+    using namespace near_real_detail;
+    // Only the first whitespace run counts, and a sign only after it.
+    const std::size_t skipped = whitespace_in_front(bytes);
+    ByteMarks marks{(std::uint64_t{1} << skipped) - 1,
+                    std::uint64_t{is_sign(bytes[skipped])} << skipped,
+                    std::uint64_t{1} << 32,
+                    0};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::uint64_t word = first_byte_lowest(bytes + 8 * i);
+        const std::uint64_t points = byte_marks(word, '.');
+        marks.ends |= gathered(non_digit_marks(word) & ~points) << 8 * i;
+        marks.points |= gathered(points) << 8 * i;
+    }
+    return near_real_text(bytes, held, marks, near_real_digits_words);
+}
+
+} // namespace console
+
+// The same with SSE2, where the processor has it.
+#include "near_real_sse2.h"
+
+namespace console {
+
+inline NearReal near_real(const unsigned char* bytes, std::size_t held)
+{
+#if defined(__SSE2__)
+    return near_real_sse2(bytes, held);
+#else
+    return near_real_words(bytes, held);
+#endif
+}
+
+// The read of a real number from the characters a source holds ready, when
+// they hold its text whole in the common shape, and the whitespace before
+// it: true when it was read, and then consumed; false, with nothing
+// consumed, where the taking rules must decide.
+template <BufferedSource In> bool take_near_real(In& in, double& value)
+{
+    static_assert(In::held_slack >= near_real_reach);
+    std::span<const unsigned char> chars = in.buffered();
+    NearReal near = near_real(chars.data(), chars.size());
+    if (near.length == 0) return false;
+    in.consume(near.length);
+    value = near.value;
+    return true;
+}
+
+} // namespace console

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+// near_real with SSE2 (every x86-64, and 32-bit x86 builds that ask for
+// it): the 32 bytes from the read's place in two registers, the marks of
+// the whitespace, the digits and the points from compares of them; the
+// digits, the point taken out, converted in place as the first of sixteen,
+// the zeros after them then divided out.
+#pragma once
+
+#if defined(__SSE2__)
+
+#include "near_real.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <emmintrin.h>
+
+namespace console {
+
+// As near_real_digits_words: the digits as they stand before the point and
+// as they stand one byte further on after it, joined lane by lane.
+inline std::uint64_t near_real_digits_sse2(const unsigned char* digits, std::size_t whole, std::size_t count)
+{
+    static constexpr unsigned char kept_then_not[32] = {
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    static constexpr unsigned char values_then_not[32] = {
+        0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F};
+    const __m128i before_point = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept_then_not + 16 - whole));
+    const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(digits));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(digits + 1));
+    __m128i values = _mm_or_si128(_mm_and_si128(before_point, at), _mm_andnot_si128(before_point, after));
+    // A digit's low four bits are its value.
+    values = _mm_and_si128(values, _mm_loadu_si128(reinterpret_cast<const __m128i*>(values_then_not + 16 - count)));
+    // Each pair of bytes, a + 256 b, times 2561 = 10 * 256 + 1: bits 8 to 15
+    // of the product are 10 a + b, no more than 99; then fours and eights.
+    __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(values, _mm_set1_epi16(2561)), 8);
+    __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
+    __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
+    auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+    auto low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    return divide_by_power_of_ten(std::uint64_t{high} * 100000000 + low, near_real_digit_limit - count);
+}
+
+// The bytes of `chars` that are digits or points, and those that are points.
+inline void mark_digits_and_points(__m128i chars, unsigned& digits_or_points, unsigned& points)
+{
+    // '0' to '9' turned into the ten lowest signed bytes, -128 to -119, in
+    // one step that moves every other byte elsewhere.
+    const __m128i lowest = _mm_xor_si128(chars, _mm_set1_epi8(static_cast<char>(0xB0)));
+    const __m128i digits = _mm_cmplt_epi8(lowest, _mm_set1_epi8(static_cast<char>(0x8A)));
+    const __m128i point = _mm_cmpeq_epi8(chars, _mm_set1_epi8('.'));
+    digits_or_points = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(digits, point)));
+    points = static_cast<unsigned>(_mm_movemask_epi8(point));
+}
+
+// As near_real_words.
+inline NearReal near_real_sse2(const unsigned char* bytes, std::size_t held)
+{
+    using namespace near_real_detail;
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
+    // Tab to carriage return, 9 to 13, compared as signed bytes: those from
+    // 128 on are below both ends. The text starts among the first sixteen.
+    const __m128i control =
+        _mm_and_si128(_mm_cmpgt_epi8(first, _mm_set1_epi8('\t' - 1)), _mm_cmplt_epi8(first, _mm_set1_epi8('\r' + 1)));
+    const __m128i white = _mm_or_si128(_mm_cmpeq_epi8(first, _mm_set1_epi8(' ')), control);
+    const __m128i signs =
+        _mm_or_si128(_mm_cmpeq_epi8(first, _mm_set1_epi8('+')), _mm_cmpeq_epi8(first, _mm_set1_epi8('-')));
+    unsigned first_kept = 0;
+    unsigned first_points = 0;
+    unsigned second_kept = 0;
+    unsigned second_points = 0;
+    mark_digits_and_points(first, first_kept, first_points);
+    mark_digits_and_points(second, second_kept, second_points);
+    const std::uint64_t kept = first_kept | std::uint64_t{second_kept} << 16;
+    const ByteMarks marks{static_cast<unsigned>(_mm_movemask_epi8(white)),
+                          static_cast<unsigned>(_mm_movemask_epi8(signs)),
+                          (~kept & 0xFFFFFFFF) | std::uint64_t{1} << 32,
+                          first_points | std::uint64_t{second_points} << 16};
+    return near_real_text(bytes, held, marks, near_real_digits_sse2);
+}
+
+} // namespace console
+
+#endif
