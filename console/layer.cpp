@@ -18,8 +18,10 @@ void Layer::start_input()
 template <typename T> ReadStatus Layer::read_rest(T& value)
 {
     if (finished_) return ReadStatus::failed_unchanged;
+    // Where read_held could run it ran before this, and took nothing.
+    const bool held_tried = held_ready_ && output_.nothing_pending();
     InputSide& input = prepare_read();
-    ReadStatus status = input.read(value);
+    ReadStatus status = input.read(value, held_tried);
     held_ready_ = input.takes_held();
     return status;
 }

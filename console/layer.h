@@ -30,7 +30,7 @@ public:
     {
         return held_ready_ && output_.nothing_pending() && input_->read_held(value);
     }
-    // Every other read, out of line.
+    // Every other read, out of line: only after read_held.
     template <typename T> ReadStatus read_rest(T& value);
     void write(std::string_view text)
     {

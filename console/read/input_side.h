@@ -21,14 +21,15 @@ public:
     bool stopped() const { return stopped_; }
     // A read of any type the scanners take (scan.h). Once stopped, every
     // read fails at once and leaves its variable alone. Inline for the
-    // common case (read_held); the rest is the slow path.
-    template <typename T> ReadStatus read(T& value)
+    // common case (read_held, unless the caller has just tried it in vain);
+    // the rest is the slow path.
+    template <typename T> ReadStatus read(T& value, bool held_tried = false)
     {
-        if (takes_held() && (read_held(value) || read_held_after_carry(value))) return ReadStatus::ok;
+        if (takes_held() && ((!held_tried && read_held(value)) || read_held_after_carry(value))) return ReadStatus::ok;
         return read_slow(value);
     }
     // Open, with nothing given back waiting: what read_held needs, and
-    // read_held_after_carry.
+    // read_held_further and read_held_after_carry.
     bool takes_held() const { return !stopped_ && read_ahead_.nothing_given_back(); }
     // The common case of a read where takes_held(): a number in its common
     // form among the characters held ready, not far ahead. True when it was
@@ -39,12 +40,12 @@ public:
         static_assert(read_ahead_slack >= near_integer_reach && read_ahead_slack >= real_text_detail::mantissa_reach);
         std::span<const unsigned char> chars = read_ahead_.held();
         NearInteger near = near_integer(chars.data(), chars.size());
-        if (near.length == 0) return false;
+        if (near.length == 0) return read_held_further(value);
         read_ahead_.consume(near.length);
         value = near.value;
         return true;
     }
-    bool read_held(double& value) { return take_near_real(read_ahead_, value); }
+    bool read_held(double& value) { return take_near_real(read_ahead_, value) || read_held_further(value); }
 
     std::uint64_t consumed_bytes() const { return read_ahead_.consumed_bytes(); }
     // Why a failed read of the device ended the input; 0 for none.
@@ -58,6 +59,13 @@ private:
     // more, after the read of the device that carries it on. Out of line:
     // once a read of the device at most.
     template <typename T> bool read_held_after_carry(T& value);
+    // A number after more whitespace than the one-pass forms look through,
+    // or in a form they leave to the held pass (held_scan.h), that the
+    // characters held ready hold whole.
+    template <typename T> bool read_held_further(T& value)
+    {
+        return read_ahead_.skip_held_whitespace() && take_held(read_ahead_, value);
+    }
 
     ReadAhead read_ahead_;
     bool stopped_ = false;
