@@ -22,11 +22,11 @@ inline NearInteger near_integer_sse2(const unsigned char* bytes, std::size_t hel
     const auto [skipped, text, sign_length] = near_text_start(bytes);
     if (skipped == 8) return {0, 0};
 
-    // The digits, '0' to '9', in one compare: less '0' and 128, they alone
-    // are below -118 as signed bytes.
+    // The digits, '0' to '9', in one compare: with 0xB0 exclusive-ored in,
+    // they and no other bytes are 0x80 to 0x89, below -118 as signed bytes.
     const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-    const __m128i digits = _mm_cmplt_epi8(_mm_sub_epi8(chars, _mm_set1_epi8(static_cast<char>('0' + 128))),
-                                          _mm_set1_epi8(static_cast<char>(-128 + 10)));
+    const __m128i digits = _mm_cmplt_epi8(_mm_xor_si128(chars, _mm_set1_epi8(static_cast<char>(0xB0))),
+                                          _mm_set1_epi8(static_cast<char>(0x8A)));
     // The text's length: its digits from the sign on, the sign counted as
     // one; at most 16, from the bit above the mask's sixteen (set, so that
     // no compiler tests for a zero).
