@@ -17,6 +17,7 @@ void OutputBuffer::append_in_pieces(std::string_view text)
         std::size_t room = std::min(pending_capacity - std::min(length_, pending_capacity), text.size());
         std::memcpy(pending_ + length_, text.data(), room);
         length_ += room;
+        line_end_inside_ = true;
         text.remove_prefix(room);
     }
 }
@@ -43,17 +44,32 @@ void OutputBuffer::append_real_in_pieces(double value)
 // one longer than the room again in pieces, so that a text of any length
 // costs no more than a pass over it and the room. A loop of its own rather
 // than the C library's search and copy: for texts of a few dozen bytes the
-// calls, each through an indirect jump, cost more than the bytes.
+// calls, each through an indirect jump, cost more than the bytes. The end
+// and an LF are both told by one test, of a byte up to LF, and the room by
+// one test every four bytes.
 void OutputBuffer::append_text_slow(const char* text)
 {
     std::size_t room_left = room();
     std::size_t length = 0;
-    for (; length < room_left && text[length] != '\0'; ++length) pending_[length_ + length] = text[length];
-    if (length < room_left && result_.outcome == WriteOutcome::written) {
-        length_ += length;
-    } else {
-        append_text_in_pieces(text);
+    bool ended = false;
+    bool line_end = false;
+    while (!ended && room_left - length >= 4) {
+        for (int i = 0; i < 4; ++i, ++length) {
+            char c = text[length];
+            if (static_cast<unsigned char>(c) <= '\n') {
+                ended = c == '\0';
+                if (ended) break;
+                line_end = true;
+            }
+            pending_[length_ + length] = c;
+        }
     }
+    if (!ended || result_.outcome != WriteOutcome::written) {
+        append_text_in_pieces(text);
+        return;
+    }
+    length_ += length;
+    if (line_end) line_end_inside_ = true;
 }
 
 void OutputBuffer::append_text_in_pieces(const char* text)
@@ -64,6 +80,7 @@ void OutputBuffer::append_text_in_pieces(const char* text)
         char* end = pending_ + pending_capacity;
         while (out != end && *text != '\0') *out++ = *text++;
         length_ = static_cast<std::size_t>(out - pending_);
+        line_end_inside_ = true; // not looked for: the hand-over looks
     }
 }
 
@@ -77,11 +94,19 @@ void OutputBuffer::hand_over() noexcept
     // threads at once, say) hands over no byte beyond it.
     std::size_t count = std::min(length_, pending_capacity);
     length_ = 0;
+    // Where no text brought an LF, only end_line's can stand, last.
+    const bool line_end_inside = line_end_inside_;
+    line_end_inside_ = false;
+    const bool last_line_end = count != 0 && pending_[count - 1] == '\n';
+    if (!line_end_inside && !last_line_end) {
+        platform::write_output(pending_, count, result_);
+        return;
+    }
     // A line end last alone, as end_line leaves one: made CR LF in place,
     // where the buffer has room for the one more byte. (A plain search: a
     // line is mostly short, and the C library's call costs more than it.)
-    if (count != 0 && count < pending_capacity && pending_[count - 1] == '\n' &&
-        std::find(pending_, pending_ + count - 1, '\n') == pending_ + count - 1) {
+    if (last_line_end && count < pending_capacity &&
+        (!line_end_inside || std::find(pending_, pending_ + count - 1, '\n') == pending_ + count - 1)) {
         pending_[count - 1] = '\r';
         pending_[count] = '\n';
         platform::write_output(pending_, count + 1, result_);

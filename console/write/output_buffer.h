@@ -23,6 +23,7 @@ public:
         if (text.size() <= room() && result_.outcome == WriteOutcome::written) {
             std::memcpy(pending_ + length_, text.data(), text.size());
             length_ += text.size();
+            line_end_inside_ = true; // not looked for: the hand-over looks
         } else {
             append_in_pieces(text);
         }
@@ -33,6 +34,7 @@ public:
         if (text[0] != '\0' && text[1] == '\0' && length_ < pending_capacity &&
             result_.outcome == WriteOutcome::written) {
             pending_[length_++] = text[0];
+            if (text[0] == '\n') line_end_inside_ = true;
         } else {
             append_text_slow(text);
         }
@@ -97,6 +99,10 @@ private:
 
     char pending_[pending_capacity];
     std::size_t length_ = 0;
+    // Whether an LF may stand before the last pending byte: set by every
+    // text that may bring one, never by a number, so that after a line of
+    // texts without one and numbers, the hand-over need not search it.
+    bool line_end_inside_ = false;
     // What the hand-overs came to: the platform stores it as its last step.
     WriteResult result_;
 };

@@ -127,22 +127,30 @@ TEST(OutputBuffer, ZeroTerminatedTextAndNumbersFillTheBufferToTheLastByte)
 }
 
 // A line end last, as end_line leaves one, alone or after others, with the
-// buffer near full and full: one hand-over each time, every LF as CR LF.
+// buffer near full and full: one hand-over each time, every LF as CR LF,
+// also where only the zero-terminated text brought the others.
 TEST(OutputBuffer, ExpandsTheLineEndsOfEveryFlushWhereverTheyStand)
 {
     for (std::size_t before = 0; before <= pending_capacity - 1; before += before < 8 || before > 500 ? 1 : 61) {
-        for (const char* middle : {"", "\n", "a\nb", "\n\n"}) {
-            std::string text = std::string(before, 'x') + middle;
-            if (text.size() >= pending_capacity) continue;
-            SCOPED_TRACE(std::to_string(before) + " then " + testing::PrintToString(middle));
-            RecordingWriter writer;
-            OutputBuffer output;
-            output.append_text(text.c_str());
-            output.append("\n");
-            output.flush();
-            std::string expected;
-            for (char c : text + "\n") expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
-            EXPECT_EQ(writer.writes, std::vector<std::string>{expected});
+        for (const char* middle : {"", "\n", "a\nb", "\n\n", "\t\n\v"}) {
+            for (bool by_end_line : {false, true}) {
+                std::string text = std::string(before, 'x') + middle;
+                if (text.size() >= pending_capacity) continue;
+                SCOPED_TRACE(std::to_string(before) + " then " + testing::PrintToString(middle) +
+                             (by_end_line ? ", end_line" : ""));
+                RecordingWriter writer;
+                OutputBuffer output;
+                output.append_text(text.c_str());
+                if (by_end_line) {
+                    output.end_line();
+                } else {
+                    output.append("\n");
+                    output.flush();
+                }
+                std::string expected;
+                for (char c : text + "\n") expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+                EXPECT_EQ(writer.writes, std::vector<std::string>{expected});
+            }
         }
     }
 }
