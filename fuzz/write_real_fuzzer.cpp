@@ -67,6 +67,8 @@ void require_exact_digits(std::uint64_t bits)
     require(std::to_string(slow.digits) == first && slow.power == exact.power && slow.more == more);
     if (std::optional<console::LeadingDigits> fast = console::leading_digits_fast(magnitude))
         require(fast->digits == slow.digits && fast->power == slow.power && fast->more == slow.more);
+    if (std::optional<console::LeadingDigits> near_one = console::leading_digits_near_one(magnitude))
+        require(near_one->digits == slow.digits && near_one->power == slow.power && near_one->more == slow.more);
 }
 
 std::string format(double value)

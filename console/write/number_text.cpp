@@ -214,7 +214,40 @@ RoundedDigits round_leading_digits(LeadingDigits leading)
     return {kept, power};
 }
 
-std::size_t lay_out_rounded_digits(RoundedDigits rounded, char* out)
+namespace {
+
+// The plain form from 1 up, where the digits and the point fit in one word:
+// byte i of the word is character i of the text, stored byte by byte (which
+// compilers join into one store), all eight bytes.
+std::size_t lay_out_whole_part_first(RoundedDigits rounded, char* out)
+{
+    constexpr auto count = static_cast<unsigned>(real_text_digits);
+    static_assert(count < 8);
+    // Two digits at a time from the last, the first alone for an odd count.
+    std::uint64_t word = 0;
+    std::uint32_t rest = rounded.digits;
+    unsigned i = count;
+    for (; i >= 2; i -= 2, rest /= 100) word |= std::uint64_t{integer_text::digit_pairs[rest % 100]} << (8 * (i - 2));
+    if (i == 1) word |= '0' + rest;
+    // The digits up to the last that is no '0' (the first never is one).
+    constexpr std::uint64_t zeros = 0x3030303030303030u >> (8 * (8 - count));
+    auto last = static_cast<unsigned>(std::bit_width(word ^ zeros) + 7) / 8;
+    auto whole = static_cast<unsigned>(rounded.power) + 1;
+    std::uint64_t whole_digits = word & ((std::uint64_t{1} << (8 * whole)) - 1);
+    std::uint64_t text = whole_digits;
+    std::size_t length = whole;
+    if (last > whole) {
+        std::uint64_t fraction = (word >> (8 * whole)) & ((std::uint64_t{1} << (8 * (last - whole))) - 1);
+        text |= std::uint64_t{'.'} << (8 * whole) | fraction << (8 * (whole + 1));
+        length = last + 1;
+    }
+    for (unsigned i = 0; i < 8; ++i) out[i] = static_cast<char>(text >> (8 * i));
+    return length;
+}
+
+// Every other form, a digit at a time. Out of line, so that the one above
+// needs no frame for the digits kept here.
+[[gnu::noinline]] std::size_t lay_out_digit_by_digit(RoundedDigits rounded, char* out)
 {
     constexpr auto count = static_cast<std::size_t>(real_text_digits);
     char digits[count];
@@ -260,6 +293,14 @@ std::size_t lay_out_rounded_digits(RoundedDigits rounded, char* out)
     return length;
 }
 
+} // namespace
+
+std::size_t lay_out_rounded_digits(RoundedDigits rounded, char* out)
+{
+    if (rounded.power >= 0 && rounded.power < real_text_digits) return lay_out_whole_part_first(rounded, out);
+    return lay_out_digit_by_digit(rounded, out);
+}
+
 std::optional<LeadingDigits> leading_digits_fast(double magnitude)
 {
     // The digits are floor(V) for V = magnitude * 10^scale, which lies from
@@ -299,6 +340,27 @@ std::optional<LeadingDigits> leading_digits_fast(double magnitude)
     } else if (fraction_top == ~std::uint64_t{0}) {
         return std::nullopt;
     }
+    return cut_to_eighteen_digits(whole_part, power, whole);
+}
+
+// Exact and with one product where the scale 17 - power is from 0 to 27:
+// then V = significand * 5^scale * 2^(exponent + scale), and the first two
+// factors, below 2^53 and 2^63, multiply to at most 116 bits.
+std::optional<LeadingDigits> leading_digits_near_one(double magnitude)
+{
+    Binary binary = decompose(magnitude);
+    int power = first_power_estimate(binary.exponent + 52);
+    int scale = leading_digit_count - 1 - power;
+    if (scale < 0 || scale >= static_cast<int>(powers_of_five.size())) return std::nullopt;
+    Product product = multiply(binary.significand, powers_of_five[static_cast<std::size_t>(scale)]);
+    // V is at least 10^17, above 2^56, and the product below 2^116, so
+    // fewer than 60 bits go (the last test is for the analyser). With none
+    // to go V is whole and below 2^61, the product's low word alone.
+    int shift = -(binary.exponent + scale);
+    if (shift <= 0) return cut_to_eighteen_digits(product.low << -shift, power, true);
+    if (shift >= 64) return std::nullopt;
+    std::uint64_t whole_part = product.high << (64 - shift) | product.low >> shift;
+    bool whole = (product.low & ((std::uint64_t{1} << shift) - 1)) == 0;
     return cut_to_eighteen_digits(whole_part, power, whole);
 }
 
@@ -348,8 +410,9 @@ std::size_t format_real(double value, char* out)
     }
 
     double magnitude = std::bit_cast<double>(bits & ~sign_bit);
-    std::optional<LeadingDigits> fast = leading_digits_fast(magnitude);
-    RoundedDigits rounded = round_leading_digits(fast ? *fast : leading_digits_exact(magnitude));
+    std::optional<LeadingDigits> leading = leading_digits_near_one(magnitude);
+    if (!leading) leading = leading_digits_fast(magnitude);
+    RoundedDigits rounded = round_leading_digits(leading ? *leading : leading_digits_exact(magnitude));
 
     std::size_t length = 0;
     if ((bits & sign_bit) != 0) out[length++] = '-';

@@ -34,6 +34,7 @@ inline constexpr std::size_t real_text_capacity = real_text_digits + 7;
 
 // real_text_digits significant digits, plain or exponent form by the size of
 // the number, a three-digit exponent, and four texts for infinities and NaNs.
+// `out` has real_text_capacity bytes, which may be written beyond the text.
 std::size_t format_real(double value, char* out);
 
 // The first 18 significant digits of a finite magnitude m above zero, cut
@@ -67,6 +68,11 @@ PowerOfTen power_of_ten(int power);
 // rare cases where that product lies too close below a whole number to tell
 // the 18th digit (none is known: the chance is about 2^-64 a value).
 std::optional<LeadingDigits> leading_digits_fast(double magnitude);
+
+// The same exactly, from one product of two words, for a magnitude whose first
+// digit's power is from -10 to 17 (mostly: the estimate of that power may
+// be one low); nothing for the others.
+std::optional<LeadingDigits> leading_digits_near_one(double magnitude);
 
 // In exact big-number arithmetic, for every finite magnitude above zero.
 LeadingDigits leading_digits_exact(double magnitude);
@@ -149,7 +155,8 @@ RoundedDigits round_leading_digits(LeadingDigits leading);
 // The magnitude's text: plain form for powers from -4 up to one below the
 // number of digits, exponent form for the others; trailing zeros after the
 // point are dropped, and the point with them. At most real_text_capacity - 1
-// characters, "1.23457e+308".
+// characters, "1.23457e+308"; up to 8 bytes of `out` may be written beyond
+// a shorter text.
 std::size_t lay_out_rounded_digits(RoundedDigits rounded, char* out);
 
 } // namespace console

@@ -208,6 +208,13 @@ TEST(LeadingDigits, AreTheFirstEighteenDigitsCutOff)
         {69899.0, 698990000000000000, 4, false},
         {1e-5, 100000000000000008, -5, true}, // 0.0000100000000000000008180305...
         {0x1p-33, 116415321826934814, -10, true},
+        {9.999999999999999e-11, 999999999999999907, -11, true}, // below the one-product path
+        {1e-10, 100000000000000003, -10, true},
+        {0x1p-30, 931322574615478515, -10, true}, // ...5625: the 19th digit a 5
+        {1.0, 100000000000000000, 0, false},
+        {99999999999999984.0, 999999999999999840, 16, false}, // shifted left, not right
+        {1e17, 100000000000000000, 17, false},
+        {999999999999999872.0, 999999999999999872, 17, false}, // the last double below 10^18
         {0x1p60 - 256, 115292150460684672, 18, false},
         {0x1p60, 115292150460684697, 18, true}, // 1152921504606846976
         {1e18, 100000000000000000, 18, false},
@@ -227,6 +234,13 @@ TEST(LeadingDigits, AreTheFirstEighteenDigitsCutOff)
         EXPECT_EQ(fast->digits, c.digits);
         EXPECT_EQ(fast->power, c.power);
         EXPECT_EQ(fast->more, c.more);
+        // The one-product path, where it decides (about the -10th power up
+        // to the 17th).
+        std::optional<LeadingDigits> near_one = leading_digits_near_one(c.magnitude);
+        if (!near_one) continue;
+        EXPECT_EQ(near_one->digits, c.digits);
+        EXPECT_EQ(near_one->power, c.power);
+        EXPECT_EQ(near_one->more, c.more);
     }
 }
 
@@ -243,7 +257,8 @@ LeadingDigits expected_leading_digits(std::uint64_t bits)
     return {std::stoull(first), exact.power, exact.digits.size() > static_cast<std::size_t>(leading_digit_count)};
 }
 
-// Both paths against the exact expansion; returns whether the fast one decided.
+// Every path against the exact expansion; returns whether the fast one
+// decided.
 bool check_leading_digits(std::uint64_t bits)
 {
     double magnitude;
@@ -254,6 +269,11 @@ bool check_leading_digits(std::uint64_t bits)
     EXPECT_EQ(exact.digits, expected.digits) << std::hex << bits;
     EXPECT_EQ(exact.power, expected.power) << std::hex << bits;
     EXPECT_EQ(exact.more, expected.more) << std::hex << bits;
+    if (std::optional<LeadingDigits> near_one = leading_digits_near_one(magnitude)) {
+        EXPECT_EQ(near_one->digits, expected.digits) << std::hex << bits;
+        EXPECT_EQ(near_one->power, expected.power) << std::hex << bits;
+        EXPECT_EQ(near_one->more, expected.more) << std::hex << bits;
+    }
     if (!fast) return false;
     EXPECT_EQ(fast->digits, expected.digits) << std::hex << bits;
     EXPECT_EQ(fast->power, expected.power) << std::hex << bits;
