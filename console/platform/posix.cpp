@@ -47,6 +47,23 @@ WriteResult write_all(int fd, const char* bytes, std::size_t count)
     return {};
 }
 
+// Goes on as write_all does after a first write of `count` bytes that
+// failed or took fewer, `put` being what it returned. Out of line, so that
+// the common write needs no frame.
+[[gnu::noinline]] WriteResult write_rest(int fd, const char* bytes, std::size_t count, ssize_t put)
+{
+    if (put < 0) {
+        if (errno != EINTR && !wait_until_ready(fd, POLLOUT))
+            return {errno == EPIPE ? WriteOutcome::reader_gone : WriteOutcome::failed, last_error()};
+    } else if (put == 0) {
+        return {WriteOutcome::failed, 0};
+    } else {
+        bytes += put;
+        count -= static_cast<std::size_t>(put);
+    }
+    return write_all(fd, bytes, count);
+}
+
 } // namespace
 
 void prepare_process() {}
@@ -82,9 +99,16 @@ ReadResult read_input(unsigned char* buffer, std::size_t capacity)
     }
 }
 
+// Mostly one write takes every byte: then nothing but the result is left
+// to do once the system call is back.
 void write_output(const char* bytes, std::size_t count, WriteResult& result) noexcept
 {
-    result = write_all(STDOUT_FILENO, bytes, count);
+    if (count == 0) {
+        result = {};
+        return;
+    }
+    ssize_t put = calls::write(STDOUT_FILENO, bytes, count);
+    result = put == static_cast<ssize_t>(count) ? WriteResult{} : write_rest(STDOUT_FILENO, bytes, count, put);
 }
 
 bool input_is_terminal() { return calls::isatty(STDIN_FILENO) == 1; }
