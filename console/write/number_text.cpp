@@ -222,7 +222,6 @@ namespace {
 std::size_t lay_out_whole_part_first(RoundedDigits rounded, char* out)
 {
     constexpr auto count = static_cast<unsigned>(real_text_digits);
-    static_assert(count < 8);
     // Two digits at a time from the last, the first alone for an odd count.
     std::uint64_t word = 0;
     std::uint32_t rest = rounded.digits;
@@ -297,7 +296,10 @@ std::size_t lay_out_whole_part_first(RoundedDigits rounded, char* out)
 
 std::size_t lay_out_rounded_digits(RoundedDigits rounded, char* out)
 {
-    if (rounded.power >= 0 && rounded.power < real_text_digits) return lay_out_whole_part_first(rounded, out);
+    // One word holds the digits and the point only for fewer than 8 digits.
+    if constexpr (real_text_digits < 8) {
+        if (rounded.power >= 0 && rounded.power < real_text_digits) return lay_out_whole_part_first(rounded, out);
+    }
     return lay_out_digit_by_digit(rounded, out);
 }
 
