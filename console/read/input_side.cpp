@@ -19,11 +19,22 @@ template <typename T> ReadStatus InputSide::read_slow(T& value)
 
 template <typename T> bool InputSide::read_held_after_carry(T& value)
 {
+    if (carry_tried_) {
+        carry_tried_ = false;
+        return false;
+    }
     std::span<const unsigned char> chars = read_ahead_.held();
     std::size_t text = 0;
     while (text < chars.size() && is_whitespace(chars[text])) ++text;
     if (text == chars.size() || !unfinished_text(chars.subspan(text), &value)) return false;
-    return read_ahead_.carry_unfinished_text(text) && read_held(value);
+    return read_ahead_.carry_unfinished_text(text) && read_held_once(value);
+}
+
+bool InputSide::read_held_carried(double& value, std::size_t whitespace)
+{
+    if (read_ahead_.carry_unfinished_text(whitespace) && read_held_once(value)) return true;
+    carry_tried_ = true;
+    return false;
 }
 
 // The types the scanners take.

@@ -109,6 +109,10 @@ void ReadAhead::read_file_or_pipe(std::size_t kept)
     std::size_t count = std::min(got.count, read_ahead_capacity);
     std::size_t text = find(chars_ + kept, 0, count, ctrl_z);
     length_ = kept + text;
+    // A byte of no number text just after the characters: a pass that looks
+    // beyond them finds a text that runs on to their end ending right there,
+    // whatever an earlier read left behind.
+    chars_[length_] = 0;
     if (text < count || count == 0) ended_ = true;
 }
 
