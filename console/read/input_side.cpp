@@ -10,6 +10,8 @@ namespace console {
 
 template <typename T> ReadStatus InputSide::read_slow(T& value)
 {
+    // Every read that read_held_carried left undecided ends here.
+    carry_tried_ = false;
     if (stopped_) return ReadStatus::failed_unchanged;
     ScanOutcome outcome = scan(read_ahead_, value);
     // A read that failed or met the end of input stops the side for good.
