@@ -10,6 +10,8 @@ namespace console {
 
 template <typename T> ReadStatus InputSide::read_slow(T& value)
 {
+    // Every read that read_held_carried left undecided ends here.
+    carry_tried_ = false;
     if (stopped_) return ReadStatus::failed_unchanged;
     ScanOutcome outcome = scan(read_ahead_, value);
     // A read that failed or met the end of input stops the side for good.
@@ -19,11 +21,22 @@ template <typename T> ReadStatus InputSide::read_slow(T& value)
 
 template <typename T> bool InputSide::read_held_after_carry(T& value)
 {
+    if (carry_tried_) {
+        carry_tried_ = false;
+        return false;
+    }
     std::span<const unsigned char> chars = read_ahead_.held();
     std::size_t text = 0;
     while (text < chars.size() && is_whitespace(chars[text])) ++text;
     if (text == chars.size() || !unfinished_text(chars.subspan(text), &value)) return false;
-    return read_ahead_.carry_unfinished_text(text) && read_held(value);
+    return read_ahead_.carry_unfinished_text(text) && read_held_once(value);
+}
+
+bool InputSide::read_held_carried(double& value, std::size_t whitespace)
+{
+    if (read_ahead_.carry_unfinished_text(whitespace, true) && read_held_once(value)) return true;
+    carry_tried_ = true;
+    return false;
 }
 
 // The types the scanners take.

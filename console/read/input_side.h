@@ -45,7 +45,20 @@ public:
         value = near.value;
         return true;
     }
-    bool read_held(double& value) { return take_near_real(read_ahead_, value) || read_held_further(value); }
+    // A real's text that runs on to the end of the characters held goes
+    // straight to the carry: no pass would take it there.
+    bool read_held(double& value)
+    {
+        std::span<const unsigned char> chars = read_ahead_.held();
+        NearReal near = near_real(chars.data(), chars.size());
+        if (near.length != 0) {
+            read_ahead_.consume(near.length);
+            value = near.value;
+            return true;
+        }
+        if (near.runs_on) return read_held_carried(value, near.whitespace);
+        return read_held_further(value);
+    }
 
     std::uint64_t consumed_bytes() const { return read_ahead_.consumed_bytes(); }
     // Why a failed read of the device ended the input; 0 for none.
@@ -59,6 +72,15 @@ private:
     // more, after the read of the device that carries it on. Out of line:
     // once a read of the device at most.
     template <typename T> bool read_held_after_carry(T& value);
+    // The same for a real whose text runs on to the end of the characters
+    // held, after `whitespace` bytes, as near_real found: called at once, so
+    // that the read of the device returns through few calls. False, with
+    // the carry made or found impossible, where the slow path must decide;
+    // read_held_after_carry then tries nothing.
+    bool read_held_carried(double& value, std::size_t whitespace);
+    // read_held after a carry: nothing is carried twice in one read.
+    bool read_held_once(std::int32_t& value) { return read_held(value); }
+    bool read_held_once(double& value) { return take_near_real(read_ahead_, value) || read_held_further(value); }
     // A number after more whitespace than the one-pass forms look through,
     // or in a form they leave to the held pass (held_scan.h), that the
     // characters held ready hold whole.
@@ -69,6 +91,8 @@ private:
 
     ReadAhead read_ahead_;
     bool stopped_ = false;
+    // read_held_carried has carried, or tried to, in the read under way.
+    bool carry_tried_ = false;
 };
 
 } // namespace console

@@ -43,10 +43,16 @@ inline constexpr std::size_t near_real_reach = 32;
 static_assert(1 + near_real_digit_limit + 1 + 2 + 7 < real_text_limit);
 
 // A number text taken with the whitespace in front of it: `length` counts
-// both, and is 0 when nothing is taken.
+// both, and is 0 when nothing is taken. Where nothing is taken only because
+// the text runs on to the end of the characters held, its first character
+// among them, `runs_on` is true and `whitespace` counts the bytes in front
+// of it: a scan would take every character held from there on and then
+// need the next read of the device (unfinished_text.h).
 struct NearReal {
     std::size_t length;
     double value;
+    bool runs_on = false;
+    std::size_t whitespace = 0;
 };
 
 namespace near_real_detail {
@@ -125,7 +131,7 @@ NearReal near_real_text(const unsigned char* bytes, std::size_t held, near_real_
         exponent = after_mark == '-' ? -magnitude : magnitude;
         end += 1 + sign + static_cast<std::size_t>(run.count);
     }
-    if (end >= held) return {0, 0.0};
+    if (end >= held) return {0, 0.0, skipped < held, skipped};
 
     // As nearest_double converts the text's parts: no extra digits.
     const std::uint64_t significand = digits_value(bytes + start, whole, digits);

@@ -109,15 +109,19 @@ void ReadAhead::read_file_or_pipe(std::size_t kept)
     std::size_t count = std::min(got.count, read_ahead_capacity);
     std::size_t text = find(chars_ + kept, 0, count, ctrl_z);
     length_ = kept + text;
+    // A byte of no number text just after the characters: a pass that looks
+    // beyond them finds a text that runs on to their end ending right there,
+    // whatever an earlier read left behind.
+    chars_[length_] = 0;
     if (text < count || count == 0) ended_ = true;
 }
 
-bool ReadAhead::carry_unfinished_text(std::size_t text)
+bool ReadAhead::carry_unfinished_text(std::size_t text, bool known)
 {
     const std::size_t from = position_ + text;
     if (interactive_ || ended_ || pushed_count_ != 0 || from >= length_ || length_ - from > carried_text_limit)
         return false;
-    for (std::size_t i = position_; i < length_; ++i)
+    for (std::size_t i = position_; !known && i < length_; ++i)
         if (is_whitespace(chars_[i]) != (i < from)) return false;
     const std::size_t kept = length_ - from;
     consumed_before_read_ += from;

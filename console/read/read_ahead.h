@@ -88,8 +88,9 @@ public:
     // input not at its end, and only for a text of no whitespace (so no CR,
     // whose meaning at the end of a read must not change) and no longer
     // than carried_text_limit. False, with nothing done, where any of that
-    // is not so.
-    bool carry_unfinished_text(std::size_t text);
+    // is not so. Where `known`, the caller has made sure of the whitespace
+    // in front of the text and of none in it, which are not looked at again.
+    bool carry_unfinished_text(std::size_t text, bool known = false);
 
     // Raw bytes behind the characters consumed so far: a CR LF read as one
     // line end counts two. A CR that ends one read is delivered at once, so

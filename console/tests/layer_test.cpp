@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -259,6 +260,74 @@ TEST(Reads, TakeEachNumberWhereverTheReadsEnd)
             EXPECT_EQ(value, 777);
             EXPECT_EQ(layer.finish(0, true), 0);
             // Every read asked for, the last one found the end of input.
+            EXPECT_EQ(script.read_calls, static_cast<int>(reads.size()) + 1);
+            EXPECT_EQ(fake_platform::state().handed_back, static_cast<std::int64_t>(text.size()));
+        }
+    }
+}
+
+// Reals through the layer the same way, the reads ending at every place in
+// them: the carry of a text the characters held end inside, where a read
+// of a few bytes may end the carried text again, and the texts the one-pass
+// form leaves to the held pass and the scan. Values from the C library.
+TEST(Reads, TakeEachRealWhereverTheReadsEnd)
+{
+    const std::vector<std::string> numbers = {"1",
+                                              "-2.5",
+                                              "+.5",
+                                              "5.",
+                                              "-0",
+                                              "0.000",
+                                              "1234567890123456",
+                                              "-1234567890.123456",
+                                              "0.1234567890123456", // seventeen digits
+                                              "9007199254740993",
+                                              "1e5",
+                                              "1E-5",
+                                              "-1.5e+0000005",
+                                              "7.25e300",
+                                              "-2.5e-300",
+                                              "1e1234567",
+                                              "2.2250738585072014e-308",
+                                              "-.1234567890123456e+22",
+                                              "123456789012345678901234",
+                                              "3e-7",
+                                              "12.5E+3"};
+    const char* spaces[] = {" ", "\r\n", "\t ", "\n", "    "};
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size(); ++i) text += numbers[i] + spaces[i % std::size(spaces)];
+
+    for (std::size_t piece : {std::size_t{1},
+                              std::size_t{2},
+                              std::size_t{3},
+                              std::size_t{4},
+                              std::size_t{7},
+                              std::size_t{13},
+                              std::size_t{16},
+                              std::size_t{29},
+                              std::size_t{31},
+                              std::size_t{32},
+                              std::size_t{33},
+                              std::size_t{512}}) {
+        for (std::size_t first = 1; first <= std::min<std::size_t>(piece, 40); ++first) {
+            std::vector<Read> reads{{text.substr(0, first)}};
+            for (std::size_t at = first; at < text.size(); at += piece) reads.push_back({text.substr(at, piece)});
+            SCOPED_TRACE("reads of " + std::to_string(piece) + " after one of " + std::to_string(first));
+            Script script(reads);
+            fake_platform::state().input_start = file_at(0);
+            Layer layer;
+            for (std::size_t i = 0; i < numbers.size(); ++i) {
+                layer.write("?");
+                double value = 777;
+                ASSERT_EQ(layer.read(value), ReadStatus::ok) << numbers[i];
+                const double expected = std::strtod(numbers[i].c_str(), nullptr);
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected)) << numbers[i];
+                ASSERT_EQ(script.output.size(), i + 1) << "the prompt flushed before the read";
+            }
+            double value = 777;
+            EXPECT_EQ(layer.read(value), ReadStatus::failed_unchanged);
+            EXPECT_EQ(value, 777);
+            EXPECT_EQ(layer.finish(0, true), 0);
             EXPECT_EQ(script.read_calls, static_cast<int>(reads.size()) + 1);
             EXPECT_EQ(fake_platform::state().handed_back, static_cast<std::int64_t>(text.size()));
         }

@@ -79,8 +79,17 @@ void expect_as_read_plainly(const unsigned char* bytes, std::size_t size, std::s
 {
     const Expected expected = read_plainly(bytes, size, held);
     const double value = expected.taken ? reference::real_from_text(expected.text) : 0.0;
+    // A text of the shape once every byte is held, that the characters held
+    // end inside, its first character among them: it runs on.
+    const Expected whole = read_plainly(bytes, size, size);
+    const std::size_t whitespace = whole.length - whole.text.size();
+    const bool runs_on = whole.taken && whitespace < held && held <= whole.length;
     for_each_form([&](auto form) {
         NearReal near = form(bytes, held);
+        ASSERT_EQ(near.runs_on, runs_on) << shown << " held " << held;
+        if (runs_on) {
+            EXPECT_EQ(near.whitespace, whitespace) << shown << " held " << held;
+        }
         ASSERT_EQ(near.length != 0, expected.taken) << shown << " held " << held;
         if (!expected.taken) return;
         EXPECT_EQ(near.length, expected.length) << shown;
