@@ -2,7 +2,8 @@
 // near_integer with SSE2 (every x86-64, and 32-bit x86 builds that ask for
 // it): the sixteen bytes from the number's first character on in one
 // register, its length from one compare of them, its digits converted in
-// place as the first of sixteen, the zeros after them then divided out.
+// place as the first of sixteen (sixteen_digits_value_sse2, which the
+// real-number pass shares), the zeros after them then divided out.
 #pragma once
 
 #if defined(__SSE2__)
@@ -15,6 +16,22 @@
 #include <emmintrin.h>
 
 namespace console {
+
+// The value of `count` digits, 1 to 16, as the first `count` of sixteen
+// digit values a byte, the first in the lowest place and 0 after them:
+// pairs, fours and eights combined in place, the zeros after the digits
+// then divided out.
+inline std::uint64_t sixteen_digits_value_sse2(__m128i values, std::size_t count)
+{
+    // Each pair of bytes, a + 256 b, times 2561 = 10 * 256 + 1: bits 8 to 15
+    // of the product are 10 a + b, no more than 99.
+    __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(values, _mm_set1_epi16(2561)), 8);
+    __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
+    __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
+    auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+    auto low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    return divide_by_power_of_ten(std::uint64_t{high} * 100000000 + low, 16 - count);
+}
 
 // As near_integer_words.
 inline NearInteger near_integer_sse2(const unsigned char* bytes, std::size_t held)
@@ -36,22 +53,14 @@ inline NearInteger near_integer_sse2(const unsigned char* bytes, std::size_t hel
 
     // The digits alone, loaded again from the first, as the first of
     // sixteen, the first in the lowest place (a digit's low four bits are
-    // its value); then pairs, fours and eights combined in place.
+    // its value).
     static constexpr unsigned char kept_then_not[32] = {
         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     const std::size_t count = length - sign_length;
     __m128i values =
         _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + sign_length)), _mm_set1_epi8(0x0F));
     values = _mm_and_si128(values, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept_then_not + 16 - count)));
-    // Each pair of bytes, a + 256 b, times 2561 = 10 * 256 + 1: bits 8 to 15
-    // of the product are 10 a + b, no more than 99.
-    __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(values, _mm_set1_epi16(2561)), 8);
-    __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
-    __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
-    auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
-    auto low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
-    std::uint64_t magnitude = divide_by_power_of_ten(std::uint64_t{high} * 100000000 + low, 16 - count);
-    return {skipped + length, signed_value(magnitude, text[0] == '-')};
+    return {skipped + length, signed_value(sixteen_digits_value_sse2(values, count), text[0] == '-')};
 }
 
 } // namespace console

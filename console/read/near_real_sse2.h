@@ -31,14 +31,8 @@ inline std::uint64_t near_real_digits_sse2(const unsigned char* digits, std::siz
     __m128i values = _mm_or_si128(_mm_and_si128(before_point, at), _mm_andnot_si128(before_point, after));
     // A digit's low four bits are its value.
     values = _mm_and_si128(values, _mm_loadu_si128(reinterpret_cast<const __m128i*>(values_then_not + 16 - count)));
-    // Each pair of bytes, a + 256 b, times 2561 = 10 * 256 + 1: bits 8 to 15
-    // of the product are 10 a + b, no more than 99; then fours and eights.
-    __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(values, _mm_set1_epi16(2561)), 8);
-    __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
-    __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
-    auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
-    auto low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
-    return divide_by_power_of_ten(std::uint64_t{high} * 100000000 + low, near_real_digit_limit - count);
+    static_assert(near_real_digit_limit == 16);
+    return sixteen_digits_value_sse2(values, count);
 }
 
 // The bytes of `chars` that are digits or points, and those that are points.

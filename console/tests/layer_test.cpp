@@ -199,6 +199,42 @@ TEST(EndSteps, UntoldStillDeliverHandBackAndFail)
     EXPECT_EQ(fake_platform::state().closes, 0);
 }
 
+// Reads the numbers of `text` through the layer, the reads of standard
+// input cut into `pieces` of each size after a first one of 1 to 40 bytes,
+// so that each way a read takes a number meets the end of the characters
+// held: each value as `expect_value(i, value)` checks it, and the statuses,
+// the reads, the flush before each read and the position handed back as a
+// reading of the whole text at once gives them.
+template <typename T, typename ExpectValue>
+void expect_reads_wherever_they_end(const std::string& text, std::size_t count,
+                                    std::initializer_list<std::size_t> pieces, ExpectValue expect_value)
+{
+    for (std::size_t piece : pieces) {
+        for (std::size_t first = 1; first <= std::min<std::size_t>(piece, 40); ++first) {
+            std::vector<Read> reads{{text.substr(0, first)}};
+            for (std::size_t at = first; at < text.size(); at += piece) reads.push_back({text.substr(at, piece)});
+            SCOPED_TRACE("reads of " + std::to_string(piece) + " after one of " + std::to_string(first));
+            Script script(reads);
+            fake_platform::state().input_start = file_at(0);
+            Layer layer;
+            for (std::size_t i = 0; i < count; ++i) {
+                layer.write("?");
+                T value = 777;
+                ASSERT_EQ(layer.read(value), ReadStatus::ok) << i;
+                expect_value(i, value);
+                ASSERT_EQ(script.output.size(), i + 1) << "the prompt flushed before the read";
+            }
+            T value = 777;
+            EXPECT_EQ(layer.read(value), ReadStatus::failed_unchanged);
+            EXPECT_EQ(value, 777);
+            EXPECT_EQ(layer.finish(0, true), 0);
+            // Every read asked for, the last one found the end of input.
+            EXPECT_EQ(script.read_calls, static_cast<int>(reads.size()) + 1);
+            EXPECT_EQ(fake_platform::state().handed_back, static_cast<std::int64_t>(text.size()));
+        }
+    }
+}
+
 // Whole numbers through the layer, with the reads of standard input ending
 // at every place in them and in the whitespace between them, so that each
 // way a read takes a number meets the end of the characters held: values,
@@ -229,41 +265,10 @@ TEST(Reads, TakeEachNumberWhereverTheReadsEnd)
         expected.push_back(static_cast<std::int32_t>(std::clamp(value, -2147483648LL, 2147483647LL)));
     }
 
-    for (std::size_t piece : {std::size_t{1},
-                              std::size_t{2},
-                              std::size_t{3},
-                              std::size_t{5},
-                              std::size_t{7},
-                              std::size_t{11},
-                              std::size_t{16},
-                              std::size_t{23},
-                              std::size_t{24},
-                              std::size_t{25},
-                              std::size_t{31},
-                              std::size_t{512}}) {
-        for (std::size_t first = 1; first <= std::min<std::size_t>(piece, 40); ++first) {
-            std::vector<Read> reads{{text.substr(0, first)}};
-            for (std::size_t at = first; at < text.size(); at += piece) reads.push_back({text.substr(at, piece)});
-            SCOPED_TRACE("reads of " + std::to_string(piece) + " after one of " + std::to_string(first));
-            Script script(reads);
-            fake_platform::state().input_start = file_at(0);
-            Layer layer;
-            for (std::size_t i = 0; i < numbers.size(); ++i) {
-                layer.write("?");
-                std::int32_t value = 777;
-                ASSERT_EQ(layer.read(value), ReadStatus::ok) << numbers[i];
-                ASSERT_EQ(value, expected[i]) << numbers[i];
-                ASSERT_EQ(script.output.size(), i + 1) << "the prompt flushed before the read";
-            }
-            std::int32_t value = 777;
-            EXPECT_EQ(layer.read(value), ReadStatus::failed_unchanged);
-            EXPECT_EQ(value, 777);
-            EXPECT_EQ(layer.finish(0, true), 0);
-            // Every read asked for, the last one found the end of input.
-            EXPECT_EQ(script.read_calls, static_cast<int>(reads.size()) + 1);
-            EXPECT_EQ(fake_platform::state().handed_back, static_cast<std::int64_t>(text.size()));
-        }
-    }
+    expect_reads_wherever_they_end<std::int32_t>(
+        text, numbers.size(), {1, 2, 3, 5, 7, 11, 16, 23, 24, 25, 31, 512}, [&](std::size_t i, std::int32_t value) {
+            ASSERT_EQ(value, expected[i]) << numbers[i];
+        });
 }
 
 // Reals through the layer the same way, the reads ending at every place in
@@ -297,41 +302,11 @@ TEST(Reads, TakeEachRealWhereverTheReadsEnd)
     std::string text;
     for (std::size_t i = 0; i < numbers.size(); ++i) text += numbers[i] + spaces[i % std::size(spaces)];
 
-    for (std::size_t piece : {std::size_t{1},
-                              std::size_t{2},
-                              std::size_t{3},
-                              std::size_t{4},
-                              std::size_t{7},
-                              std::size_t{13},
-                              std::size_t{16},
-                              std::size_t{29},
-                              std::size_t{31},
-                              std::size_t{32},
-                              std::size_t{33},
-                              std::size_t{512}}) {
-        for (std::size_t first = 1; first <= std::min<std::size_t>(piece, 40); ++first) {
-            std::vector<Read> reads{{text.substr(0, first)}};
-            for (std::size_t at = first; at < text.size(); at += piece) reads.push_back({text.substr(at, piece)});
-            SCOPED_TRACE("reads of " + std::to_string(piece) + " after one of " + std::to_string(first));
-            Script script(reads);
-            fake_platform::state().input_start = file_at(0);
-            Layer layer;
-            for (std::size_t i = 0; i < numbers.size(); ++i) {
-                layer.write("?");
-                double value = 777;
-                ASSERT_EQ(layer.read(value), ReadStatus::ok) << numbers[i];
-                const double expected = std::strtod(numbers[i].c_str(), nullptr);
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected)) << numbers[i];
-                ASSERT_EQ(script.output.size(), i + 1) << "the prompt flushed before the read";
-            }
-            double value = 777;
-            EXPECT_EQ(layer.read(value), ReadStatus::failed_unchanged);
-            EXPECT_EQ(value, 777);
-            EXPECT_EQ(layer.finish(0, true), 0);
-            EXPECT_EQ(script.read_calls, static_cast<int>(reads.size()) + 1);
-            EXPECT_EQ(fake_platform::state().handed_back, static_cast<std::int64_t>(text.size()));
-        }
-    }
+    expect_reads_wherever_they_end<double>(
+        text, numbers.size(), {1, 2, 3, 4, 7, 13, 16, 29, 31, 32, 33, 512}, [&](std::size_t i, double value) {
+            const double expected = std::strtod(numbers[i].c_str(), nullptr);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected)) << numbers[i];
+        });
 }
 
 // A read after one that gave a character back (the mark of "1e" with no
