@@ -32,7 +32,7 @@ template <typename T> bool InputSide::read_held_after_carry(T& value)
     return read_ahead_.carry_unfinished_text(text) && read_held_once(value);
 }
 
-bool InputSide::read_held_carried(double& value, std::size_t whitespace)
+template <typename T> bool InputSide::read_held_carried(T& value, std::size_t whitespace)
 {
     if (read_ahead_.carry_unfinished_text(whitespace, true) && read_held_once(value)) return true;
     carry_tried_ = true;
@@ -44,5 +44,7 @@ template ReadStatus InputSide::read_slow(std::int32_t& value);
 template ReadStatus InputSide::read_slow(double& value);
 template bool InputSide::read_held_after_carry(std::int32_t& value);
 template bool InputSide::read_held_after_carry(double& value);
+template bool InputSide::read_held_carried(std::int32_t& value, std::size_t whitespace);
+template bool InputSide::read_held_carried(double& value, std::size_t whitespace);
 
 } // namespace console

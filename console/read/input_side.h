@@ -40,10 +40,13 @@ public:
         static_assert(read_ahead_slack >= near_integer_reach && read_ahead_slack >= real_text_detail::mantissa_reach);
         std::span<const unsigned char> chars = read_ahead_.held();
         NearInteger near = near_integer(chars.data(), chars.size());
-        if (near.length == 0) return read_held_further(value);
-        read_ahead_.consume(near.length);
-        value = near.value;
-        return true;
+        if (near.length != 0) {
+            read_ahead_.consume(near.length);
+            value = near.value;
+            return true;
+        }
+        if (near.runs_on) return read_held_carried(value, near.whitespace);
+        return read_held_further(value);
     }
     // A real's text that runs on to the end of the characters held goes
     // straight to the carry: no pass would take it there.
@@ -72,12 +75,12 @@ private:
     // more, after the read of the device that carries it on. Out of line:
     // once a read of the device at most.
     template <typename T> bool read_held_after_carry(T& value);
-    // The same for a real whose text runs on to the end of the characters
-    // held, after `whitespace` bytes, as near_real found: called at once, so
+    // The same for a number whose text runs on to the end of the characters
+    // held, after `whitespace` bytes, as the one-pass form found: called at once, so
     // that the read of the device returns through few calls. False, with
     // the carry made or found impossible, where the slow path must decide;
     // read_held_after_carry then tries nothing.
-    bool read_held_carried(double& value, std::size_t whitespace);
+    template <typename T> bool read_held_carried(T& value, std::size_t whitespace);
     // read_held after a carry: nothing is carried twice in one read.
     bool read_held_once(std::int32_t& value) { return read_held(value); }
     bool read_held_once(double& value) { return take_near_real(read_ahead_, value) || read_held_further(value); }

@@ -62,11 +62,24 @@ constexpr std::uint64_t divide_by_power_of_ten(std::uint64_t value, std::size_t 
 }
 
 // A number text taken with the whitespace in front of it: `length` counts
-// both, and is 0 when nothing is taken.
+// both, and is 0 when nothing is taken. Where nothing is taken because a
+// sign and digits shorter than the 15-character limit run on to the end of
+// the characters held, `runs_on` is true and `whitespace` counts the bytes
+// in front of them: a scan would take them all and read on.
 struct NearInteger {
     std::size_t length;
     std::int32_t value;
+    bool runs_on = false;
+    std::size_t whitespace = 0;
 };
+
+// Nothing taken, and whether that is for a text that runs on to the end
+// of the characters held, as near_integer reports it.
+constexpr NearInteger near_integer_not_taken(std::size_t skipped, std::size_t length, std::size_t held)
+{
+    const bool runs_on = skipped < held && skipped + length >= held && held - skipped < integer_text_limit;
+    return {0, 0, runs_on, skipped};
+}
 
 // The whitespace bytes in front of the number, 0 to 7; 8 for more. Each
 // byte's class looked up, one test a byte.
@@ -157,7 +170,8 @@ inline NearInteger near_integer_words(const unsigned char* bytes, std::size_t he
     const auto in_first = static_cast<std::size_t>(first_marked_byte(ends));
     const std::size_t length =
         in_first + (static_cast<std::size_t>(first_marked_byte(later_ends)) & (0 - (in_first >> 3)));
-    if (!near_text_taken(text, sign_length, length, skipped, held)) return {0, 0};
+    if (!near_text_taken(text, sign_length, length, skipped, held))
+        return near_integer_not_taken(skipped, length, held);
     return {skipped + length, signed_value(near_digits_value_words(text, sign_length, length), text[0] == '-')};
 }
 

@@ -20,11 +20,15 @@ constexpr std::size_t room = 32; // what the tests hold: the reach and more
 // What a plain decimal reading of `bytes` gives, a character at a time:
 // the whitespace, a sign, the digits; and whether the one-pass form is to
 // take it (a few whitespace bytes, a first digit from 1 to 9 or a lone 0
-// before no x, under 15 characters, an end among the `held` bytes).
+// before no x, under 15 characters, an end among the `held` bytes), or,
+// where it is not, to report that the sign and digits run on to the end
+// of the bytes held, under 15 of them, and the whitespace in front.
 struct Expected {
     bool taken;
     std::size_t length;
     std::int32_t value;
+    bool runs_on = false;
+    std::size_t whitespace = 0;
 };
 
 Expected read_plainly(const unsigned char* bytes, std::size_t held)
@@ -41,7 +45,10 @@ Expected read_plainly(const unsigned char* bytes, std::size_t held)
     const bool lone_zero = i == first_digit + 1 && bytes[first_digit] == '0' && bytes[i] != 'x' && bytes[i] != 'X';
     const bool taken = skipped < 8 && ((bytes[first_digit] >= '1' && bytes[first_digit] <= '9') || lone_zero) &&
         length < 15 && i < held;
-    if (!taken) return {false, 0, 0};
+    if (!taken) {
+        const bool runs_on = skipped < 8 && skipped < held && i >= held && held - skipped < 15;
+        return {false, 0, 0, runs_on, runs_on ? skipped : 0};
+    }
     long long value = negative ? -magnitude : magnitude;
     if (value > 2147483647) value = 2147483647;
     if (value < -2147483647 - 1) value = -2147483647 - 1;
@@ -72,7 +79,13 @@ void expect_as_read_plainly(const std::string& text, std::size_t held)
     for_each_form([&](auto form) {
         NearInteger near = form(data, held);
         ASSERT_EQ(near.length != 0, expected.taken) << testing::PrintToString(text) << " held " << held;
-        if (!expected.taken) return;
+        if (!expected.taken) {
+            ASSERT_EQ(near.runs_on, expected.runs_on) << testing::PrintToString(text) << " held " << held;
+            if (near.runs_on) {
+                EXPECT_EQ(near.whitespace, expected.whitespace) << testing::PrintToString(text);
+            }
+            return;
+        }
         EXPECT_EQ(near.length, expected.length) << testing::PrintToString(text);
         EXPECT_EQ(near.value, expected.value) << testing::PrintToString(text);
     });
@@ -175,6 +188,7 @@ TEST(NearInteger, TakesOnlyATextThatEndsAmongTheCharactersHeld)
             for (std::size_t held = 0; held <= text.size() + 1; ++held) {
                 SCOPED_TRACE(testing::PrintToString(text) + " held " + std::to_string(held) + " then " +
                              testing::PrintToString(after));
+                expect_as_read_plainly(bytes, held);
                 for_each_form([&](auto form) {
                     NearInteger near = form(reinterpret_cast<const unsigned char*>(bytes.data()), held);
                     // Taken once the byte after the text is held, and only then.
