@@ -40,7 +40,8 @@ Expected read_plainly(const unsigned char* bytes, std::size_t held)
     if (bytes[i] == '-' || bytes[i] == '+') ++i;
     const std::size_t first_digit = i;
     long long magnitude = 0;
-    while (bytes[i] >= '0' && bytes[i] <= '9' && i - skipped < 20) magnitude = magnitude * 10 + (bytes[i++] - '0');
+    // At most 17 digits, well within the 64 bits; the texts taken have fewer.
+    while (bytes[i] >= '0' && bytes[i] <= '9' && i - skipped < 18) magnitude = magnitude * 10 + (bytes[i++] - '0');
     const std::size_t length = i - skipped;
     const bool lone_zero = i == first_digit + 1 && bytes[first_digit] == '0' && bytes[i] != 'x' && bytes[i] != 'X';
     const bool taken = skipped < 8 && ((bytes[first_digit] >= '1' && bytes[first_digit] <= '9') || lone_zero) &&
