@@ -13,6 +13,7 @@
 #include "char_class.h"
 #include "digit_run.h"
 #include "source.h"
+#include "unfinished_text.h"
 
 #include <array>
 #include <bit>
@@ -73,11 +74,12 @@ struct NearInteger {
     std::size_t whitespace = 0;
 };
 
-// Nothing taken, and whether that is for a text that runs on to the end
-// of the characters held, as near_integer reports it.
-constexpr NearInteger near_integer_not_taken(std::size_t skipped, std::size_t length, std::size_t held)
+// Nothing taken, and whether that is for a text from `text` on, after
+// `skipped` whitespace bytes, that runs on to the end of the `held`
+// characters, as near_integer reports it.
+inline NearInteger near_integer_not_taken(const unsigned char* text, std::size_t skipped, std::size_t held)
 {
-    const bool runs_on = skipped < held && skipped + length >= held && held - skipped < integer_text_limit;
+    const bool runs_on = skipped < held && unfinished_text({text, held - skipped}, static_cast<std::int32_t*>(nullptr));
     return {0, 0, runs_on, skipped};
 }
 
@@ -170,8 +172,7 @@ inline NearInteger near_integer_words(const unsigned char* bytes, std::size_t he
     const auto in_first = static_cast<std::size_t>(first_marked_byte(ends));
     const std::size_t length =
         in_first + (static_cast<std::size_t>(first_marked_byte(later_ends)) & (0 - (in_first >> 3)));
-    if (!near_text_taken(text, sign_length, length, skipped, held))
-        return near_integer_not_taken(skipped, length, held);
+    if (!near_text_taken(text, sign_length, length, skipped, held)) return near_integer_not_taken(text, skipped, held);
     return {skipped + length, signed_value(near_digits_value_words(text, sign_length, length), text[0] == '-')};
 }
 

@@ -49,8 +49,7 @@ inline NearInteger near_integer_sse2(const unsigned char* bytes, std::size_t hel
     // no compiler tests for a zero).
     const auto digit_bits = static_cast<unsigned>(_mm_movemask_epi8(digits)) | static_cast<unsigned>(sign_length);
     const auto length = static_cast<std::size_t>(std::countr_zero(~digit_bits | 0x10000u));
-    if (!near_text_taken(text, sign_length, length, skipped, held))
-        return near_integer_not_taken(skipped, length, held);
+    if (!near_text_taken(text, sign_length, length, skipped, held)) return near_integer_not_taken(text, skipped, held);
 
     // The digits alone, loaded again from the first, as the first of
     // sixteen, the first in the lowest place (a digit's low four bits are

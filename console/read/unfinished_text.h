@@ -13,12 +13,14 @@
 
 namespace console {
 
-// A sign and decimal digits, shorter than the 15-character limit. (An octal
-// or hexadecimal text goes on by the slow path.)
+// A sign and digits, shorter than the 15-character limit: decimal ones, or
+// a 0 and octal ones, as a 0 first makes the text octal and an 8 or a 9
+// then ends it. (A hexadecimal text goes on by the slow path.)
 inline bool unfinished_text(std::span<const unsigned char> chars, const std::int32_t*)
 {
     std::size_t i = !chars.empty() && is_sign(chars[0]);
-    while (i < chars.size() && is_digit(chars[i])) ++i;
+    const bool octal = i < chars.size() && chars[i] == '0';
+    while (i < chars.size() && is_digit_in_base(chars[i], octal ? 8 : 10)) ++i;
     return i == chars.size() && chars.size() < integer_text_limit;
 }
 

@@ -394,6 +394,11 @@ TEST(Reads, ReadOnExactlyWhereTheScanWould)
         {"12345678", ReadStatus::ok, 123456789, 2},
         {"1234567890123", ReadStatus::ok, 2147483647, 2}, // 14 characters with the 9
         {"0x", ReadStatus::ok, 9, 2},
+        {"077", ReadStatus::ok, 077, 2}, // octal, ended by the 9 read after it
+        {"08", ReadStatus::ok, 0, 1},    // the 8 ends an octal text
+        {"-09", ReadStatus::ok, 0, 1},
+        {"+0779", ReadStatus::ok, 077, 1},
+        {"011059", ReadStatus::ok, 01105, 1},
         {"ab", ReadStatus::failed_stored, 0, 1},
         {"+-5", ReadStatus::failed_stored, 0, 1},
         {"123456789012345", ReadStatus::failed_stored, 2147483647, 1},

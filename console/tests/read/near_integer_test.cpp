@@ -47,7 +47,11 @@ Expected read_plainly(const unsigned char* bytes, std::size_t held)
     const bool taken = skipped < 8 && ((bytes[first_digit] >= '1' && bytes[first_digit] <= '9') || lone_zero) &&
         length < 15 && i < held;
     if (!taken) {
-        const bool runs_on = skipped < 8 && skipped < held && i >= held && held - skipped < 15;
+        // A 0 first makes the text octal, and an 8 or a 9 ends it there.
+        bool octal_ends = false;
+        if (bytes[first_digit] == '0')
+            for (std::size_t k = first_digit; k < i && k < held; ++k) octal_ends |= bytes[k] == '8' || bytes[k] == '9';
+        const bool runs_on = skipped < 8 && skipped < held && i >= held && held - skipped < 15 && !octal_ends;
         return {false, 0, 0, runs_on, runs_on ? skipped : 0};
     }
     long long value = negative ? -magnitude : magnitude;
