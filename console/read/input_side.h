@@ -35,25 +35,14 @@ public:
     // form among the characters held ready, not far ahead. True when it was
     // read, and so read well, with the side still open; false when the slow
     // path must decide, which only whitespace may have been consumed for.
-    bool read_held(std::int32_t& value)
+    // A text that runs on to the end of the characters held goes straight
+    // to the carry: no pass would take it there.
+    template <typename T> bool read_held(T& value)
     {
-        static_assert(read_ahead_slack >= near_integer_reach && read_ahead_slack >= real_text_detail::mantissa_reach);
+        static_assert(read_ahead_slack >= near_integer_reach && read_ahead_slack >= near_real_reach &&
+                      read_ahead_slack >= real_text_detail::mantissa_reach);
         std::span<const unsigned char> chars = read_ahead_.held();
-        NearInteger near = near_integer(chars.data(), chars.size());
-        if (near.length != 0) {
-            read_ahead_.consume(near.length);
-            value = near.value;
-            return true;
-        }
-        if (near.runs_on) return read_held_carried(value, near.whitespace);
-        return read_held_further(value);
-    }
-    // A real's text that runs on to the end of the characters held goes
-    // straight to the carry: no pass would take it there.
-    bool read_held(double& value)
-    {
-        std::span<const unsigned char> chars = read_ahead_.held();
-        NearReal near = near_real(chars.data(), chars.size());
+        const auto near = one_pass(chars, &value);
         if (near.length != 0) {
             read_ahead_.consume(near.length);
             value = near.value;
@@ -81,6 +70,15 @@ private:
     // the carry made or found impossible, where the slow path must decide;
     // read_held_after_carry then tries nothing.
     template <typename T> bool read_held_carried(T& value, std::size_t whitespace);
+    // The one-pass form of each type a read takes.
+    static NearInteger one_pass(std::span<const unsigned char> chars, const std::int32_t*)
+    {
+        return near_integer(chars.data(), chars.size());
+    }
+    static NearReal one_pass(std::span<const unsigned char> chars, const double*)
+    {
+        return near_real(chars.data(), chars.size());
+    }
     // read_held after a carry: nothing is carried twice in one read.
     bool read_held_once(std::int32_t& value) { return read_held(value); }
     bool read_held_once(double& value) { return take_near_real(read_ahead_, value) || read_held_further(value); }
