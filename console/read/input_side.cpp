@@ -34,7 +34,7 @@ template <typename T> bool InputSide::read_held_after_carry(T& value)
 
 template <typename T> bool InputSide::read_held_carried(T& value, std::size_t whitespace)
 {
-    if (read_ahead_.carry_unfinished_text(whitespace, true) && read_held_once(value)) return true;
+    if (read_ahead_.carry_unfinished_text(whitespace) && read_held_once(value)) return true;
     carry_tried_ = true;
     return false;
 }

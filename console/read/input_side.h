@@ -41,13 +41,8 @@ public:
     {
         static_assert(read_ahead_slack >= near_integer_reach && read_ahead_slack >= near_real_reach &&
                       read_ahead_slack >= real_text_detail::mantissa_reach);
-        std::span<const unsigned char> chars = read_ahead_.held();
-        const auto near = one_pass(chars, &value);
-        if (near.length != 0) {
-            read_ahead_.consume(near.length);
-            value = near.value;
-            return true;
-        }
+        const auto near = one_pass(read_ahead_.held(), &value);
+        if (took(near, value)) return true;
         if (near.runs_on) return read_held_carried(value, near.whitespace);
         return read_held_further(value);
     }
@@ -79,9 +74,19 @@ private:
     {
         return near_real(chars.data(), chars.size());
     }
+    // What the one-pass form found taken, if it took it.
+    template <typename Near, typename T> bool took(const Near& near, T& value)
+    {
+        if (near.length == 0) return false;
+        read_ahead_.consume(near.length);
+        value = near.value;
+        return true;
+    }
     // read_held after a carry: nothing is carried twice in one read.
-    bool read_held_once(std::int32_t& value) { return read_held(value); }
-    bool read_held_once(double& value) { return take_near_real(read_ahead_, value) || read_held_further(value); }
+    template <typename T> bool read_held_once(T& value)
+    {
+        return took(one_pass(read_ahead_.held(), &value), value) || read_held_further(value);
+    }
     // A number after more whitespace than the one-pass forms look through,
     // or in a form they leave to the held pass (held_scan.h), that the
     // characters held ready hold whole.

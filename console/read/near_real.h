@@ -23,7 +23,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace console {
 
@@ -197,21 +196,6 @@ inline NearReal near_real(const unsigned char* bytes, std::size_t held)
 #else
     return near_real_words(bytes, held);
 #endif
-}
-
-// The read of a real number from the characters a source holds ready, when
-// they hold its text whole in the common shape, and the whitespace before
-// it: true when it was read, and then consumed; false, with nothing
-// consumed, where the taking rules must decide.
-template <BufferedSource In> bool take_near_real(In& in, double& value)
-{
-    static_assert(In::held_slack >= near_real_reach);
-    std::span<const unsigned char> chars = in.buffered();
-    NearReal near = near_real(chars.data(), chars.size());
-    if (near.length == 0) return false;
-    in.consume(near.length);
-    value = near.value;
-    return true;
 }
 
 } // namespace console

@@ -116,13 +116,11 @@ void ReadAhead::read_file_or_pipe(std::size_t kept)
     if (text < count || count == 0) ended_ = true;
 }
 
-bool ReadAhead::carry_unfinished_text(std::size_t text, bool known)
+bool ReadAhead::carry_unfinished_text(std::size_t text)
 {
     const std::size_t from = position_ + text;
     if (interactive_ || ended_ || pushed_count_ != 0 || from >= length_ || length_ - from > carried_text_limit)
         return false;
-    for (std::size_t i = position_; !known && i < length_; ++i)
-        if (is_whitespace(chars_[i]) != (i < from)) return false;
     const std::size_t kept = length_ - from;
     consumed_before_read_ += from;
     std::memmove(chars_, chars_ + from, kept);

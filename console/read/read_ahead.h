@@ -84,13 +84,13 @@ public:
     // the whitespace before it (the first `text` characters held) consumed,
     // the text moved to the front, and that read made there and then, as
     // the scan would have made it, so that a held read can take the text
-    // whole. Only for a file or a pipe, with nothing given back and the
-    // input not at its end, and only for a text of no whitespace (so no CR,
-    // whose meaning at the end of a read must not change) and no longer
-    // than carried_text_limit. False, with nothing done, where any of that
-    // is not so. Where `known`, the caller has made sure of the whitespace
-    // in front of the text and of none in it, which are not looked at again.
-    bool carry_unfinished_text(std::size_t text, bool known = false);
+    // whole. The caller has made sure of the whitespace in front and of a
+    // text with none in it (so no CR, whose meaning at the end of a read
+    // must not change). Only for a file or a pipe, with nothing given back
+    // and the input not at its end, and for a text no longer than
+    // carried_text_limit: false, with nothing done, where any of that is
+    // not so.
+    bool carry_unfinished_text(std::size_t text);
 
     // Raw bytes behind the characters consumed so far: a CR LF read as one
     // line end counts two. A CR that ends one read is delivered at once, so
