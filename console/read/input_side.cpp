@@ -21,10 +21,8 @@ template <typename T> ReadStatus InputSide::read_slow(T& value)
 
 template <typename T> bool InputSide::read_held_after_carry(T& value)
 {
-    if (carry_tried_) {
-        carry_tried_ = false;
-        return false;
-    }
+    // Tried already in this read; the slow path, which comes next, clears it.
+    if (carry_tried_) return false;
     std::span<const unsigned char> chars = read_ahead_.held();
     std::size_t text = 0;
     while (text < chars.size() && is_whitespace(chars[text])) ++text;
