@@ -15,6 +15,11 @@ struct Product {
 
 constexpr Product multiply(std::uint64_t a, std::uint64_t b)
 {
+#if defined(__SIZEOF_INT128__)
+    __extension__ using Wide = unsigned __int128;
+    const Wide product = static_cast<Wide>(a) * b;
+    return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#endif
     constexpr std::uint64_t half = 0xFFFFFFFFu;
     std::uint64_t low_low = (a & half) * (b & half);
     std::uint64_t low_high = (a & half) * (b >> 32);

@@ -83,9 +83,10 @@ inline NearInteger near_integer_not_taken(const unsigned char* text, std::size_t
     return {0, 0, runs_on, skipped};
 }
 
-// The whitespace bytes in front of the number, 0 to 7; 8 for more. Each
-// byte's class looked up, one test a byte.
-inline std::size_t whitespace_in_front(const unsigned char* bytes)
+// The whitespace bytes in front of the number, below `too_many`; that
+// many for more. Each byte's class looked up, one test a byte, so that the
+// text's start comes from branches the processor foresees.
+template <std::size_t too_many> std::size_t whitespace_in_front(const unsigned char* bytes)
 {
     static constexpr std::array<bool, 256> whitespace = [] {
         std::array<bool, 256> classes{};
@@ -93,7 +94,7 @@ inline std::size_t whitespace_in_front(const unsigned char* bytes)
         return classes;
     }();
     std::size_t count = 0;
-    while (count < 8 && whitespace[bytes[count]]) ++count;
+    while (count < too_many && whitespace[bytes[count]]) ++count;
     return count;
 }
 
@@ -107,7 +108,7 @@ struct NearTextStart {
 
 inline NearTextStart near_text_start(const unsigned char* bytes)
 {
-    const std::size_t skipped = whitespace_in_front(bytes);
+    const std::size_t skipped = whitespace_in_front<8>(bytes);
     const unsigned char first = bytes[skipped];
     return {skipped, bytes + skipped, static_cast<std::size_t>((first == '-') | (first == '+'))};
 }

@@ -31,11 +31,11 @@ namespace console {
 inline constexpr std::size_t near_real_whitespace_limit = 3;
 inline constexpr std::size_t near_real_digit_limit = 16;
 
-// How many bytes near_real looks at, at most: the 32 from the read's place
-// on that its marks are made of. (Behind at most three whitespace bytes, a
-// mantissa of its shape ends by the 22nd of them, and the exponent's digits
-// read at once after it by the 32nd.)
-inline constexpr std::size_t near_real_reach = 32;
+// How many bytes near_real looks at, at most: the whitespace in front and
+// the 32 from the text's first character on that its marks are made of. (A
+// mantissa of its shape ends by the 19th of those, and the exponent's digits
+// read at once after it by the 28th.)
+inline constexpr std::size_t near_real_reach = near_real_whitespace_limit + 32;
 
 // The longest text of the shape, a sign, the digits, a point, a mark, a
 // sign and seven digits, is shorter than any a read stops at its limit.
@@ -71,14 +71,9 @@ constexpr std::uint64_t byte_marks(std::uint64_t word, unsigned char byte)
     return ~(((differences & low_bits) + low_bits) | differences) & ~low_bits;
 }
 
-// The marks of the bytes from the read's place on that a form makes: bit k
-// for byte k.
-struct ByteMarks {
-    // Whitespace bytes: the first byte that is none is the text's first
-    // character.
-    std::uint64_t white;
-    // Signs: one counts only as that first character.
-    std::uint64_t signs;
+// The marks of the 32 bytes from the text's first character on that a form
+// makes: bit k for byte k.
+struct TextMarks {
     // The bytes that are neither digits nor points, and a bit beyond those
     // the form looked at, which ends any text there.
     std::uint64_t ends;
@@ -88,57 +83,53 @@ struct ByteMarks {
 } // namespace near_real_detail
 
 // What every form of near_real takes, from the marks of the bytes from the
-// read's place on, where `held` characters are held ready;
+// text's first character on, after `skipped` whitespace bytes (at most
+// near_real_whitespace_limit), where `held` characters are held ready;
 // `digits_value(digits, whole, count)` gives the value of the `count`
 // digits from `digits` on, a point behind the first `whole` of them,
-// whatever the bytes after them. Nothing for a text after more than
-// near_real_whitespace_limit whitespace bytes, with no digit, more than
-// near_real_digit_limit, two points, an exponent mark without an exponent
-// digit or with two signs or with eight digits or more, or one that does
-// not end among the characters held.
+// whatever the bytes after them. Nothing for a text with no digit, more
+// than near_real_digit_limit, two points, an exponent mark without an
+// exponent digit or with two signs or with eight digits or more, or one
+// that does not end among the characters held.
 //
-// Every place counts from the read's place, so that the text's end waits
-// on no step but the marks' own.
+// Every place counts from the text's first character, so that the text's
+// end waits on no step but the marks' own.
 template <typename DigitsValue>
-NearReal near_real_text(const unsigned char* bytes, std::size_t held, near_real_detail::ByteMarks marks,
-                        DigitsValue digits_value)
+NearReal near_real_text(const unsigned char* bytes, std::size_t held, std::size_t skipped,
+                        near_real_detail::TextMarks marks, DigitsValue digits_value)
 {
-    // The text's first character, and the mantissa: the digits and points
-    // from the sign on.
-    const std::uint64_t first_bit = ~marks.white & (marks.white + 1);
-    const std::uint64_t sign_bit = marks.signs & first_bit;
-    const std::uint64_t in_front = (first_bit - 1) | sign_bit;
-    const auto mantissa_end = static_cast<std::size_t>(std::countr_zero(marks.ends & ~in_front));
+    // The mantissa: the digits and points from the sign on, a sign counting
+    // only as the text's first character.
+    const unsigned char* text = bytes + skipped;
+    const auto start = static_cast<std::size_t>(is_sign(text[0]));
+    const auto mantissa_end = static_cast<std::size_t>(std::countr_zero(marks.ends & ~std::uint64_t{start}));
     const std::uint64_t end_bit = std::uint64_t{1} << mantissa_end;
     const std::uint64_t points = marks.points & (end_bit - 1);
     const auto point_at = static_cast<std::size_t>(std::countr_zero(points | end_bit));
-    const auto skipped = static_cast<std::size_t>(std::countr_zero(first_bit));
-    const auto start = static_cast<std::size_t>(std::countr_zero(~in_front));
     const std::size_t whole = point_at - start;
     const std::size_t digits = mantissa_end - start - static_cast<std::size_t>(point_at != mantissa_end);
-    if (skipped > near_real_whitespace_limit || (points & (points - 1)) != 0 || digits - 1 >= near_real_digit_limit)
-        return {0, 0.0};
+    if ((points & (points - 1)) != 0 || digits - 1 >= near_real_digit_limit) return {0, 0.0};
 
     std::size_t end = mantissa_end;
     int exponent = 0;
-    if ((bytes[end] | 0x20) == 'e') {
-        const unsigned char after_mark = bytes[end + 1];
+    if ((text[end] | 0x20) == 'e') {
+        const unsigned char after_mark = text[end + 1];
         const auto sign = static_cast<std::size_t>(is_sign(after_mark));
-        const DigitRun run = digit_run(bytes + end + 1 + sign);
+        const DigitRun run = digit_run(text + end + 1 + sign);
         if (run.count == 0 || run.count == 8) return {0, 0.0};
         const int magnitude = std::min(static_cast<int>(run.value), real_text_detail::exponent_saturation);
         exponent = after_mark == '-' ? -magnitude : magnitude;
         end += 1 + sign + static_cast<std::size_t>(run.count);
     }
-    if (end >= held) return {0, 0.0, skipped < held, skipped};
+    if (skipped + end >= held) return {0, 0.0, skipped < held, skipped};
 
     // As nearest_double converts the text's parts: no extra digits.
-    const std::uint64_t significand = digits_value(bytes + start, whole, digits);
+    const std::uint64_t significand = digits_value(text + start, whole, digits);
     const int power = exponent - static_cast<int>(digits - whole);
-    const bool negative = bytes[skipped] == '-';
+    const bool negative = text[0] == '-';
     if (one_operation_decides(significand, power))
-        return {end, nearest_double_in_one_operation(significand, power, negative)};
-    return {end, nearest_double_of_digits(significand, power, negative)};
+        return {skipped + end, nearest_double_in_one_operation(significand, power, negative)};
+    return {skipped + end, nearest_double_of_digits(significand, power, negative)};
 }
 
 // The value of `count` digits (1 to near_real_digit_limit) from `digits`
@@ -167,19 +158,16 @@ inline std::uint64_t near_real_digits_words(const unsigned char* digits, std::si
 inline NearReal near_real_words(const unsigned char* bytes, std::size_t held)
 {
     using namespace near_real_detail;
-    // Only the first whitespace run counts, and a sign only after it.
-    const std::size_t skipped = whitespace_in_front(bytes);
-    ByteMarks marks{(std::uint64_t{1} << skipped) - 1,
-                    std::uint64_t{is_sign(bytes[skipped])} << skipped,
-                    std::uint64_t{1} << 32,
-                    0};
+    const std::size_t skipped = whitespace_in_front<near_real_whitespace_limit + 1>(bytes);
+    if (skipped > near_real_whitespace_limit) return {0, 0.0};
+    TextMarks marks{std::uint64_t{1} << 32, 0};
     for (std::size_t i = 0; i < 4; ++i) {
-        const std::uint64_t word = first_byte_lowest(bytes + 8 * i);
+        const std::uint64_t word = first_byte_lowest(bytes + skipped + 8 * i);
         const std::uint64_t points = byte_marks(word, '.');
         marks.ends |= gathered(non_digit_marks(word) & ~points) << 8 * i;
         marks.points |= gathered(points) << 8 * i;
     }
-    return near_real_text(bytes, held, marks, near_real_digits_words);
+    return near_real_text(bytes, held, skipped, marks, near_real_digits_words);
 }
 
 } // namespace console

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // near_real with SSE2 (every x86-64, and 32-bit x86 builds that ask for
-// it): the 32 bytes from the read's place in two registers, the marks of
-// the whitespace, the digits and the points from compares of them; the
+// it): the 32 bytes from the text's first character on in two registers,
+// the marks of the digits and the points from compares of them; the
 // digits, the point taken out, converted in place as the first of sixteen,
 // the zeros after them then divided out.
 #pragma once
@@ -51,27 +51,19 @@ inline void mark_digits_and_points(__m128i chars, unsigned& digits_or_points, un
 inline NearReal near_real_sse2(const unsigned char* bytes, std::size_t held)
 {
     using namespace near_real_detail;
-    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
-    // Tab to carriage return, 9 to 13, compared as signed bytes: those from
-    // 128 on are below both ends. The text starts among the first sixteen.
-    const __m128i control =
-        _mm_and_si128(_mm_cmpgt_epi8(first, _mm_set1_epi8('\t' - 1)), _mm_cmplt_epi8(first, _mm_set1_epi8('\r' + 1)));
-    const __m128i white = _mm_or_si128(_mm_cmpeq_epi8(first, _mm_set1_epi8(' ')), control);
-    const __m128i signs =
-        _mm_or_si128(_mm_cmpeq_epi8(first, _mm_set1_epi8('+')), _mm_cmpeq_epi8(first, _mm_set1_epi8('-')));
+    const std::size_t skipped = whitespace_in_front<near_real_whitespace_limit + 1>(bytes);
+    if (skipped > near_real_whitespace_limit) return {0, 0.0};
+    const unsigned char* text = bytes + skipped;
     unsigned first_kept = 0;
     unsigned first_points = 0;
     unsigned second_kept = 0;
     unsigned second_points = 0;
-    mark_digits_and_points(first, first_kept, first_points);
-    mark_digits_and_points(second, second_kept, second_points);
+    mark_digits_and_points(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text)), first_kept, first_points);
+    mark_digits_and_points(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16)), second_kept, second_points);
     const std::uint64_t kept = first_kept | std::uint64_t{second_kept} << 16;
-    const ByteMarks marks{static_cast<unsigned>(_mm_movemask_epi8(white)),
-                          static_cast<unsigned>(_mm_movemask_epi8(signs)),
-                          (~kept & 0xFFFFFFFF) | std::uint64_t{1} << 32,
+    const TextMarks marks{(~kept & 0xFFFFFFFF) | std::uint64_t{1} << 32,
                           first_points | std::uint64_t{second_points} << 16};
-    return near_real_text(bytes, held, marks, near_real_digits_sse2);
+    return near_real_text(bytes, held, skipped, marks, near_real_digits_sse2);
 }
 
 } // namespace console

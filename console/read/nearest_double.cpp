@@ -29,7 +29,7 @@ double pack(std::uint64_t significand, int binary_power, bool negative)
     if (biased_exponent < 1) return 0.0; // below 2^-1022, whatever the sign
     std::uint64_t bits = biased_exponent > 2046 ? std::uint64_t{0x7FF} << 52
                                                 : std::uint64_t(biased_exponent) << 52 | (significand - hidden_bit);
-    if (negative) bits |= std::uint64_t{1} << 63;
+    bits |= static_cast<std::uint64_t>(negative) << 63;
     return std::bit_cast<double>(bits);
 }
 
@@ -113,12 +113,10 @@ std::optional<double> nearest_double_fast(std::uint64_t significand, int power, 
     const int rest_bits = 10 + static_cast<int>(high >> 63);
     const std::uint64_t half = std::uint64_t{1} << (rest_bits - 1);
     const std::uint64_t rest = high & ((std::uint64_t{1} << rest_bits) - 1);
-    bool round_up = false;
-    if (rest > half || (rest == half && low != 0)) {
-        round_up = true;
-    } else if (rest == half || (rest == half - 1 && low > ~std::uint64_t{0} - 2)) {
-        return std::nullopt;
-    }
+    // Without branches on the side: a stream of values takes either at
+    // random.
+    const bool round_up = (rest > half) | ((rest == half) & (low != 0));
+    if ((rest == half && low == 0) | (rest == half - 1 && low > ~std::uint64_t{0} - 2)) return std::nullopt;
     const int binary_power = rest_bits + 1 + five.binary_power - leading_zeros + power;
     return pack((high >> rest_bits) + round_up, binary_power, negative);
 }
