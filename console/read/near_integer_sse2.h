@@ -25,7 +25,13 @@ inline std::uint64_t sixteen_digits_value_sse2(__m128i values, std::size_t count
 {
     // Each pair of bytes, a + 256 b, times 2561 = 10 * 256 + 1: bits 8 to 15
     // of the product are 10 a + b, no more than 99.
-    __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(values, _mm_set1_epi16(2561)), 8);
+    __m128i tens = _mm_set1_epi16(2561);
+#if defined(__GNUC__)
+    // One multiply, which the compiler would otherwise make four shifts and
+    // adds: in a stream of real reads those cost more than the multiply.
+    __asm__("" : "+x"(tens));
+#endif
+    __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(values, tens), 8);
     __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
     __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
     auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
