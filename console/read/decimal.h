@@ -6,7 +6,6 @@
 #include "source.h"
 
 #include <array>
-#include <bit>
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
@@ -49,16 +48,19 @@ inline constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1
 
 // For each power of ten from 10^-22 to 10^22, what a significand is
 // multiplied by and then divided by: one of them that power's magnitude, the
-// other 1.
+// other 1; then the same for a negative text, the multiplier negated.
 struct OneOperation {
     double multiplier;
     double divisor;
 };
+inline constexpr std::size_t one_operation_powers = 45;
 inline constexpr auto one_operations = [] {
-    std::array<OneOperation, 45> operations{};
-    for (std::size_t i = 0; i < operations.size(); ++i)
+    std::array<OneOperation, 2 * one_operation_powers> operations{};
+    for (std::size_t i = 0; i < one_operation_powers; ++i) {
         operations[i] =
             i < 22 ? OneOperation{1.0, exact_powers_of_ten[22 - i]} : OneOperation{exact_powers_of_ten[i - 22], 1.0};
+        operations[one_operation_powers + i] = {-operations[i].multiplier, operations[i].divisor};
+    }
     return operations;
 }();
 #endif
@@ -84,11 +86,12 @@ inline double nearest_double_in_one_operation(std::uint64_t significand, int pow
 {
 #if FLT_EVAL_METHOD == 0
     // Multiplied and divided both, by 1 where the other decides, which is
-    // exact: a stream of reads mixes the sides of the point, and the sign
-    // is put on as a bit, no branch foreseeing either.
-    const OneOperation& operation = one_operations[power + 22];
-    const double magnitude = static_cast<double>(significand) * operation.multiplier / operation.divisor;
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | static_cast<std::uint64_t>(negative) << 63);
+    // exact, and by a multiplier of the text's sign, which rounds as its
+    // magnitude would: a stream of reads mixes the sides of the point and
+    // the signs, and no branch need foresee either.
+    const OneOperation& operation =
+        one_operations[static_cast<std::size_t>(power + 22) + one_operation_powers * static_cast<std::size_t>(negative)];
+    return static_cast<double>(significand) * operation.multiplier / operation.divisor;
 #else
     static_cast<void>(significand);
     static_cast<void>(power);
