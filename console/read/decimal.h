@@ -89,8 +89,8 @@ inline double nearest_double_in_one_operation(std::uint64_t significand, int pow
     // exact, and by a multiplier of the text's sign, which rounds as its
     // magnitude would: a stream of reads mixes the sides of the point and
     // the signs, and no branch need foresee either.
-    const OneOperation& operation =
-        one_operations[static_cast<std::size_t>(power + 22) + one_operation_powers * static_cast<std::size_t>(negative)];
+    const OneOperation& operation = one_operations[static_cast<std::size_t>(power + 22) +
+                                                   one_operation_powers * static_cast<std::size_t>(negative)];
     return static_cast<double>(significand) * operation.multiplier / operation.divisor;
 #else
     static_cast<void>(significand);

@@ -20,8 +20,7 @@ Product long_multiplication(std::uint64_t a, std::uint64_t b)
     for (int i = 0; i < 4; ++i) {
         std::uint64_t carry = 0;
         for (int j = 0; j < 4; ++j) {
-            const std::uint64_t sum =
-                digits[i + j] + (a >> 16 * i & 0xFFFF) * (b >> 16 * j & 0xFFFF) + carry;
+            const std::uint64_t sum = digits[i + j] + (a >> 16 * i & 0xFFFF) * (b >> 16 * j & 0xFFFF) + carry;
             digits[i + j] = sum & 0xFFFF;
             carry = sum >> 16;
         }
