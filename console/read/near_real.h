@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The real-number read most reads are, in one pass: the few whitespace
 // bytes in front of the number and a text of the common shape, an optional
-// sign, at most sixteen digits with at most one point among them, and an
+// sign, at most sixteen digits with at most one point among them (or a 0
+// and a point in front of sixteen), and an
 // optional exponent of a mark, a sign and a few digits. The same result as
 // the whitespace skip and the taking rules; nothing wherever they need a
 // closer look.
@@ -38,7 +39,8 @@ inline constexpr std::size_t near_real_digit_limit = 16;
 inline constexpr std::size_t near_real_reach = near_real_whitespace_limit + 32;
 
 // The longest text of the shape, a sign, the digits, a point, a mark, a
-// sign and seven digits, is shorter than any a read stops at its limit.
+// sign and seven digits, is shorter than any a read stops at its limit;
+// with a 0 in front it may reach the limit, which the pass then leaves.
 static_assert(1 + near_real_digit_limit + 1 + 2 + 7 < real_text_limit);
 
 // A number text taken with the whitespace in front of it: `length` counts
@@ -88,7 +90,8 @@ struct TextMarks {
 // `digits_value(digits, whole, count)` gives the value of the `count`
 // digits from `digits` on, a point behind the first `whole` of them,
 // whatever the bytes after them. Nothing for a text with no digit, more
-// than near_real_digit_limit, two points, an exponent mark without an
+// than near_real_digit_limit (but for a 0 and a point in front of that
+// many), two points, an exponent mark without an
 // exponent digit or with two signs or with eight digits or more, or one
 // that does not end among the characters held.
 //
@@ -106,9 +109,18 @@ NearReal near_real_text(const unsigned char* bytes, std::size_t held, std::size_
     const std::uint64_t end_bit = std::uint64_t{1} << mantissa_end;
     const std::uint64_t points = marks.points & (end_bit - 1);
     const auto point_at = static_cast<std::size_t>(std::countr_zero(points | end_bit));
-    const std::size_t whole = point_at - start;
-    const std::size_t digits = mantissa_end - start - static_cast<std::size_t>(point_at != mantissa_end);
-    if ((points & (points - 1)) != 0 || digits - 1 >= near_real_digit_limit) return {0, 0.0};
+    std::size_t first = start; // the first digit of the value
+    std::size_t whole = point_at - start;
+    std::size_t digits = mantissa_end - start - static_cast<std::size_t>(point_at != mantissa_end);
+    if ((points & (points - 1)) != 0) return {0, 0.0};
+    if (digits - 1 >= near_real_digit_limit) {
+        // A 0 and a point in front of as many digits as the value takes, as
+        // fractions are often written: the 0 weighs nothing.
+        if (digits != near_real_digit_limit + 1 || whole != 1 || text[start] != '0') return {0, 0.0};
+        first = start + 1;
+        whole = 0;
+        digits = near_real_digit_limit;
+    }
 
     std::size_t end = mantissa_end;
     int exponent = 0;
@@ -116,7 +128,10 @@ NearReal near_real_text(const unsigned char* bytes, std::size_t held, std::size_
         const unsigned char after_mark = text[end + 1];
         const auto sign = static_cast<std::size_t>(is_sign(after_mark));
         const DigitRun run = digit_run(text + end + 1 + sign);
-        if (run.count == 0 || run.count == 8) return {0, 0.0};
+        // (Only a 0 and a point in front of sixteen digits, a sign and
+        // seven exponent digits reach the limit.)
+        if (run.count == 0 || run.count == 8 || end + 1 + sign + static_cast<std::size_t>(run.count) >= real_text_limit)
+            return {0, 0.0};
         const int magnitude = std::min(static_cast<int>(run.value), real_text_detail::exponent_saturation);
         exponent = after_mark == '-' ? -magnitude : magnitude;
         end += 1 + sign + static_cast<std::size_t>(run.count);
@@ -124,7 +139,7 @@ NearReal near_real_text(const unsigned char* bytes, std::size_t held, std::size_
     if (skipped + end >= held) return {0, 0.0, skipped < held, skipped};
 
     // As nearest_double converts the text's parts: no extra digits.
-    const std::uint64_t significand = digits_value(text + start, whole, digits);
+    const std::uint64_t significand = digits_value(text + first, whole, digits);
     const int power = exponent - static_cast<int>(digits - whole);
     const bool negative = text[0] == '-';
     if (one_operation_decides(significand, power))

@@ -53,6 +53,9 @@ constexpr int first_table_power = -342;
 constexpr int last_table_power = 309;
 constexpr std::size_t table_size = last_table_power - first_table_power + 1;
 
+// The powers of five the table holds whole: 5^55 < 2^128 < 5^56.
+constexpr int last_whole_power = 55;
+
 constexpr PowerOfFive first_bits(ExactNumber number, int binary_power)
 {
     // Cut to 128 bits, or, from 5^0 to 5^55, which fit in them, shifted up
@@ -113,10 +116,16 @@ std::optional<double> nearest_double_fast(std::uint64_t significand, int power, 
     const int rest_bits = 10 + static_cast<int>(high >> 63);
     const std::uint64_t half = std::uint64_t{1} << (rest_bits - 1);
     const std::uint64_t rest = high & ((std::uint64_t{1} << rest_bits) - 1);
+    // Where the table holds 5^power whole and the product lost no bit,
+    // high and low are the value itself, and a point halfway is a tie: to
+    // the even significand, as an integer of 54 bits or more often is.
+    const bool exact = power >= 0 && power <= last_whole_power && lower.low == 0;
+    const bool odd = ((high >> rest_bits) & 1) != 0;
     // Without branches on the side: a stream of values takes either at
     // random.
-    const bool round_up = (rest > half) | ((rest == half) & (low != 0));
-    if ((rest == half && low == 0) | (rest == half - 1 && low > ~std::uint64_t{0} - 2)) return std::nullopt;
+    const bool round_up = (rest > half) | ((rest == half) & ((low != 0) | (exact & odd)));
+    const bool near_half = (rest == half && low == 0) | (rest == half - 1 && low > ~std::uint64_t{0} - 2);
+    if (near_half && !exact) return std::nullopt;
     const int binary_power = rest_bits + 1 + five.binary_power - leading_zeros + power;
     return pack((high >> rest_bits) + round_up, binary_power, negative);
 }

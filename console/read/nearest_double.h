@@ -16,8 +16,9 @@ namespace console {
 
 // significand * 10^power, for a significand other than 0, decided from the
 // first 128 bits of the power of ten. Nothing where the value lies too near
-// a point halfway between two doubles for those bits to tell the side, or
-// where the power lies beyond the table's: the exact form decides those.
+// a point halfway between two doubles for those bits to tell the side (a
+// value they hold exactly is told, a tie to even), or where the power lies
+// beyond the table's: the exact form decides those.
 std::optional<double> nearest_double_fast(std::uint64_t significand, int power, bool negative);
 
 // The largest magnitude of the power of ten the exact form takes: beyond it,

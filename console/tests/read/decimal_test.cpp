@@ -20,9 +20,11 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace console {
@@ -363,7 +365,17 @@ TEST(NearestDouble, FastFormDecidesRightlyOrNotAtAll)
             }
         }
     }
-    EXPECT_FALSE(nearest_double_fast(9007199254740993u, 0, false).has_value()); // an exact tie
+    // Values the table's bits hold exactly are told, ties to the even
+    // significand.
+    for (const auto& [significand, power, expected] : {std::tuple{9007199254740993u, 0, 9007199254740992.0},
+                                                       {9007199254740995u, 0, 9007199254740996.0},
+                                                       {18014398509481989u, 0, 18014398509481988.0},
+                                                       {8u, 23, 8e23},
+                                                       {9007199254740993u, 10, 9007199254740993e10}}) {
+        const std::optional<double> fast = nearest_double_fast(significand, power, false);
+        ASSERT_TRUE(fast.has_value()) << significand << "e" << power;
+        EXPECT_EQ(*fast, expected) << significand << "e" << power;
+    }
     EXPECT_FALSE(nearest_double_fast(1, -343, false).has_value());
     EXPECT_FALSE(nearest_double_fast(1, 310, false).has_value());
 }

@@ -26,7 +26,8 @@ bool is_decimal(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // What a plain reading of `bytes` gives, a character at a time, and whether
 // the one-pass form is to take it: at most three whitespace bytes, a sign,
-// 1 to 16 digits with at most one point and no second point after them, an
+// 1 to 16 digits (17 with a 0 before the point) with at most one point and
+// no second point after them, an
 // optional mark, sign and 1 to 7 digits, under 28 characters, an end among
 // the `held` bytes.
 struct Expected {
@@ -43,12 +44,14 @@ Expected read_plainly(const unsigned char* bytes, std::size_t size, std::size_t 
     while (is_space(at(i))) ++i;
     const std::size_t skipped = i;
     if (at(i) == '-' || at(i) == '+') ++i;
+    // A 0 before the point weighs nothing: sixteen digits may follow it.
+    const bool zero_first = at(i) == '0' && at(i + 1) == '.';
     std::size_t digits = 0;
     for (; is_decimal(at(i)); ++i) ++digits;
     if (at(i) == '.') {
         for (++i; is_decimal(at(i)); ++i) ++digits;
     }
-    bool shaped = skipped <= 3 && digits >= 1 && digits <= 16 && at(i) != '.';
+    bool shaped = skipped <= 3 && digits >= 1 && digits <= (zero_first ? 17u : 16u) && at(i) != '.';
     if (at(i) == 'e' || at(i) == 'E') {
         ++i;
         if (at(i) == '-' || at(i) == '+') ++i;
@@ -154,8 +157,15 @@ TEST(NearReal, TakesTheTextsOfItsShapeAlone)
         {".1234567890123456 ", 17},
         {"-.1234567890123456 ", 18},
         {"1234567890123456. ", 17},
-        {"0.1234567890123456 ", 0}, // the 0 counts
-        {"9007199254740993 ", 16},  // beyond 2^53: the exact conversion
+        {"0.1234567890123456 ", 18}, // a 0 in front weighs nothing
+        {"-0.1234567890123456e-5 ", 22},
+        {"-0.1234567890123456e+123456 ", 27},
+        {"-0.1234567890123456e+1234567 ", 0}, // the 28-character limit
+        {"0.12345678901234567 ", 0},
+        {"00.123456789012345 ", 0},
+        {"1.1234567890123456 ", 0},
+        {"0.1.234567890123456 ", 0},
+        {"9007199254740993 ", 16}, // beyond 2^53: the exact conversion
         {"1e5 ", 3},
         {"1E5 ", 3},
         {"1e-5 ", 4},
