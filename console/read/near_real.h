@@ -35,7 +35,7 @@ inline constexpr std::size_t near_real_digit_limit = 16;
 // How many bytes near_real looks at, at most: the whitespace in front and
 // the 32 from the text's first character on that its marks are made of. (A
 // mantissa of its shape ends by the 19th of those, and the exponent's digits
-// read at once after it by the 28th.)
+// read at once after it by the 29th.)
 inline constexpr std::size_t near_real_reach = near_real_whitespace_limit + 32;
 
 // The longest text of the shape, a sign, the digits, a point, a mark, a
