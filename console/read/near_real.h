@@ -128,8 +128,9 @@ NearReal near_real_text(const unsigned char* bytes, std::size_t held, std::size_
         const unsigned char after_mark = text[end + 1];
         const auto sign = static_cast<std::size_t>(is_sign(after_mark));
         const DigitRun run = digit_run(text + end + 1 + sign);
-        // (Only a 0 and a point in front of sixteen digits, a sign and
-        // seven exponent digits reach the limit.)
+        // (Only a signed text of a 0 and a point in front of sixteen
+        // digits, with a signed exponent of seven digits, reaches the
+        // limit.)
         if (run.count == 0 || run.count == 8 || end + 1 + sign + static_cast<std::size_t>(run.count) >= real_text_limit)
             return {0, 0.0};
         const int magnitude = std::min(static_cast<int>(run.value), real_text_detail::exponent_saturation);
