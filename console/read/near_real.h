@@ -2,10 +2,9 @@
 // The real-number read most reads are, in one pass: the few whitespace
 // bytes in front of the number and a text of the common shape, an optional
 // sign, at most sixteen digits with at most one point among them (or a 0
-// and a point in front of sixteen), and an
-// optional exponent of a mark, a sign and a few digits. The same result as
-// the whitespace skip and the taking rules; nothing wherever they need a
-// closer look.
+// and a point in front of sixteen), and an optional exponent of a mark, a
+// sign and a few digits. The same result as the whitespace skip and the
+// taking rules; nothing wherever they need a closer look.
 //
 // A stream of reads waits on each one's length, the next read's start, so
 // the mantissa's end is found from marks of the bytes' classes, a bit a
@@ -91,9 +90,10 @@ struct TextMarks {
 // digits from `digits` on, a point behind the first `whole` of them,
 // whatever the bytes after them. Nothing for a text with no digit, more
 // than near_real_digit_limit (but for a 0 and a point in front of that
-// many), two points, an exponent mark without an
-// exponent digit or with two signs or with eight digits or more, or one
-// that does not end among the characters held.
+// many), two points, an exponent mark without an exponent digit or with
+// two signs or with eight digits or more, one that reaches the limit of
+// real_text_limit characters, or one that does not end among the
+// characters held.
 //
 // Every place counts from the text's first character, so that the text's
 // end waits on no step but the marks' own.
