@@ -23,9 +23,8 @@ public:
     template <typename T> ReadStatus read(T& value) { return read_held(value) ? ReadStatus::ok : read_rest(value); }
     // The common case of a read, inline: the input side set up, open and
     // with nothing given back, nothing pending to flush, a number in its
-    // common form held ready
-    // (InputSide::read_held). True when it was read, and read well; false
-    // when read_rest must decide.
+    // common form held ready (InputSide::read_held). True when it was read,
+    // and read well; false when read_rest must decide.
     template <typename T> bool read_held(T& value)
     {
         return held_ready_ && output_.nothing_pending() && input_->read_held(value);

@@ -3,8 +3,8 @@
 // bring.
 #include "input_side.h"
 
-#include "char_class.h"
 #include "unfinished_text.h"
+#include "whitespace_run.h"
 
 namespace console {
 
@@ -24,8 +24,8 @@ template <typename T> bool InputSide::read_held_after_carry(T& value)
     // Tried already in this read; the slow path, which comes next, clears it.
     if (carry_tried_) return false;
     std::span<const unsigned char> chars = read_ahead_.held();
-    std::size_t text = 0;
-    while (text < chars.size() && is_whitespace(chars[text])) ++text;
+    const auto text =
+        static_cast<std::size_t>(whitespace_run_end(chars.data(), chars.data() + chars.size()) - chars.data());
     if (text == chars.size() || !unfinished_text(chars.subspan(text), &value)) return false;
     return read_ahead_.carry_unfinished_text(text) && read_held_once(value);
 }

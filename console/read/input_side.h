@@ -60,10 +60,10 @@ private:
     // once a read of the device at most.
     template <typename T> bool read_held_after_carry(T& value);
     // The same for a number whose text runs on to the end of the characters
-    // held, after `whitespace` bytes, as the one-pass form found: called at once, so
-    // that the read of the device returns through few calls. False, with
-    // the carry made or found impossible, where the slow path must decide;
-    // read_held_after_carry then tries nothing.
+    // held, after `whitespace` bytes, as the one-pass form found: called at
+    // once, so that the read of the device returns through few calls.
+    // False, with the carry made or found impossible, where the slow path
+    // must decide; read_held_after_carry then tries nothing.
     template <typename T> bool read_held_carried(T& value, std::size_t whitespace);
     // The one-pass form of each type a read takes.
     static NearInteger one_pass(std::span<const unsigned char> chars, const std::int32_t*)

@@ -240,7 +240,7 @@ std::size_t lay_out_whole_part_first(RoundedDigits rounded, char* out)
         text |= std::uint64_t{'.'} << (8 * whole) | fraction << (8 * (whole + 1));
         length = last + 1;
     }
-    for (unsigned i = 0; i < 8; ++i) out[i] = static_cast<char>(text >> (8 * i));
+    for (unsigned byte = 0; byte < 8; ++byte) out[byte] = static_cast<char>(text >> (8 * byte));
     return length;
 }
 
