@@ -42,8 +42,17 @@ Layer& used()
 namespace {
 
 // Every read but the common one, out of line, so that the common one needs
-// no frame of its own.
-template <typename T> [[gnu::noinline]] ReadStatus read_rest(T& value) { return used().read_rest(value); }
+// no frame of its own. (noexcept, as the reads are: a call from a noexcept
+// function to one that may throw cannot be its last step.)
+template <typename T> [[gnu::noinline]] ReadStatus read_rest(T& value) noexcept { return used().read_rest(value); }
+
+// A held read that took nothing, carried on: the one frame below the
+// read's own, so that a read of the device returns through few calls
+// (each return to a caller from before the system call mispredicts).
+template <typename T> [[gnu::noinline]] ReadStatus read_held_on(T& value, HeldRead held) noexcept
+{
+    return layer.read_held_on(value, held) ? ReadStatus::ok : read_rest(value);
+}
 
 } // namespace
 
@@ -51,9 +60,14 @@ template <typename T> [[gnu::noinline]] ReadStatus read_rest(T& value) { return 
 // then the layer has no input side and takes no read held ready.
 ReadStatus read_integer(std::int32_t& value) noexcept
 {
-    return layer.read_held(value) ? ReadStatus::ok : read_rest(value);
+    const HeldRead held = layer.read_held(value);
+    return held.taken() ? ReadStatus::ok : read_held_on(value, held);
 }
-ReadStatus read_real(double& value) noexcept { return layer.read_held(value) ? ReadStatus::ok : read_rest(value); }
+ReadStatus read_real(double& value) noexcept
+{
+    const HeldRead held = layer.read_held(value);
+    return held.taken() ? ReadStatus::ok : read_held_on(value, held);
+}
 
 void write_text(const char* text) noexcept
 {

@@ -20,14 +20,28 @@ public:
     // After the end steps every read fails at once and every write adds
     // nothing: standard input has been handed back and standard output is
     // closed.
-    template <typename T> ReadStatus read(T& value) { return read_held(value) ? ReadStatus::ok : read_rest(value); }
+    template <typename T> ReadStatus read(T& value)
+    {
+        const HeldRead held = read_held(value);
+        if (held.taken() || read_held_on(value, held)) return ReadStatus::ok;
+        return read_rest(value);
+    }
     // The common case of a read, inline: the input side set up, open and
     // with nothing given back, nothing pending to flush, a number in its
-    // common form held ready (InputSide::read_held). True when it was read,
-    // and read well; false when read_rest must decide.
-    template <typename T> bool read_held(T& value)
+    // common form held ready (InputSide::read_held). Taken when it was
+    // read, and read well; otherwise read_held_on, then read_rest, decide.
+    template <typename T> HeldRead read_held(T& value)
     {
-        return held_ready_ && output_.nothing_pending() && input_->read_held(value);
+        if (!held_ready_ || !output_.nothing_pending()) return HeldRead::not_tried();
+        return input_->read_held(value);
+    }
+    // A held read that took nothing, carried on by a read of the device
+    // where the characters held end in a text or in whitespace: inline, so
+    // that the caller's frame is the one the read returns to. False where
+    // read_rest must decide.
+    template <typename T> bool read_held_on(T& value, HeldRead held)
+    {
+        return held.tried() && input_->read_held_on(value, held);
     }
     // Every other read, out of line: only after read_held.
     template <typename T> ReadStatus read_rest(T& value);

@@ -8,11 +8,37 @@
 #include "near_real.h"
 #include "read_ahead.h"
 #include "scan.h"
+#include "unfinished_text.h"
+#include "whitespace_run.h"
 
 #include <cstdint>
 #include <span>
 
 namespace console {
+
+// What a held read found: the number read; or else a text that runs on to
+// the end of the characters held, after the whitespace they start with (as
+// the one-pass forms find), or how they end not known; or that no held
+// read could be tried.
+class HeldRead {
+public:
+    static constexpr HeldRead read() { return HeldRead{taken_mark}; }
+    static constexpr HeldRead runs_on_after(std::size_t whitespace) { return HeldRead{whitespace}; }
+    static constexpr HeldRead ends_unknown() { return HeldRead{unknown_mark}; }
+    static constexpr HeldRead not_tried() { return HeldRead{untried_mark}; }
+    constexpr bool taken() const { return whitespace_ == taken_mark; }
+    constexpr bool tried() const { return whitespace_ != untried_mark; }
+    constexpr bool runs_on() const { return whitespace_ < untried_mark; }
+    constexpr std::size_t whitespace() const { return whitespace_; }
+
+private:
+    // One word: returned in a register, and tested once in the common case.
+    static constexpr std::size_t taken_mark = ~std::size_t{0};
+    static constexpr std::size_t unknown_mark = taken_mark - 1;
+    static constexpr std::size_t untried_mark = taken_mark - 2;
+    constexpr explicit HeldRead(std::size_t whitespace) : whitespace_(whitespace) {}
+    std::size_t whitespace_;
+};
 
 class InputSide {
 public:
@@ -25,26 +51,50 @@ public:
     // the rest is the slow path.
     template <typename T> ReadStatus read(T& value, bool held_tried = false)
     {
-        if (takes_held() && ((!held_tried && read_held(value)) || read_held_after_carry(value))) return ReadStatus::ok;
+        if (takes_held() && ((!held_tried && read_held(value).taken()) || read_held_after_carry(value)))
+            return ReadStatus::ok;
         return read_slow(value);
     }
     // Open, with nothing given back waiting: what read_held needs, and
-    // read_held_further and read_held_after_carry.
+    // read_held_further and read_held_on.
     bool takes_held() const { return !stopped_ && read_ahead_.nothing_given_back(); }
     // The common case of a read where takes_held(): a number in its common
-    // form among the characters held ready, not far ahead. True when it was
-    // read, and so read well, with the side still open; false when the slow
-    // path must decide, which only whitespace may have been consumed for.
-    // A text that runs on to the end of the characters held goes straight
-    // to the carry: no pass would take it there.
-    template <typename T> bool read_held(T& value)
+    // form among the characters held ready, not far ahead. Taken when it
+    // was read, and so read well, with the side still open; otherwise only
+    // whitespace may have been consumed, and what is held says whether
+    // read_held_on may go on with a read of the device.
+    template <typename T> HeldRead read_held(T& value)
     {
         static_assert(read_ahead_slack >= near_integer_reach && read_ahead_slack >= near_real_reach &&
                       read_ahead_slack >= real_text_detail::mantissa_reach);
         const auto near = one_pass(read_ahead_.held(), &value);
-        if (took(near, value)) return true;
-        if (near.runs_on) return read_held_carried(value, near.whitespace);
-        return read_held_further(value);
+        if (took(near, value)) return HeldRead::read();
+        // A text that runs on to the end of the characters held: no pass
+        // would take it there.
+        if (near.runs_on) return HeldRead::runs_on_after(near.whitespace);
+        return read_held_further(value) ? HeldRead::read() : HeldRead::ends_unknown();
+    }
+    // After read_held took nothing: where the characters held end inside
+    // a number's text, or in whitespace, the read of the device that
+    // carries them on made at once, then the held read once more. False,
+    // with the carry made or found impossible, where the slow path must
+    // decide; read_held_after_carry then tries nothing. Inline, so that
+    // the read of the device returns through as few calls as can be: the
+    // caller makes this the one frame below its own.
+    template <typename T> bool read_held_on(T& value, HeldRead held)
+    {
+        const std::span<const unsigned char> chars = read_ahead_.held();
+        std::size_t whitespace = held.whitespace();
+        if (!held.runs_on()) {
+            whitespace =
+                static_cast<std::size_t>(whitespace_run_end(chars.data(), chars.data() + chars.size()) - chars.data());
+            if (whitespace != chars.size() && !unfinished_text(chars.subspan(whitespace), &value))
+                whitespace = no_carry;
+        }
+        if (whitespace != no_carry && read_ahead_.carry_unfinished_text(whitespace) && read_held_once(value))
+            return true;
+        carry_tried_ = true;
+        return false;
     }
 
     std::uint64_t consumed_bytes() const { return read_ahead_.consumed_bytes(); }
@@ -55,16 +105,12 @@ private:
     // Out of line, so that the inline path stays small: compiled once for
     // each type a read takes (input_side.cpp).
     template <typename T> ReadStatus read_slow(T& value);
-    // A number whose text the characters held end inside: read held once
-    // more, after the read of the device that carries it on. Out of line:
-    // once a read of the device at most.
-    template <typename T> bool read_held_after_carry(T& value);
-    // The same for a number whose text runs on to the end of the characters
-    // held, after `whitespace` bytes, as the one-pass form found: called at
-    // once, so that the read of the device returns through few calls.
-    // False, with the carry made or found impossible, where the slow path
-    // must decide; read_held_after_carry then tries nothing.
-    template <typename T> bool read_held_carried(T& value, std::size_t whitespace);
+    // read_held_on from the slow path, unless it was tried in this read.
+    template <typename T> bool read_held_after_carry(T& value)
+    {
+        return !carry_tried_ && read_held_on(value, HeldRead::ends_unknown());
+    }
+    static constexpr std::size_t no_carry = ~std::size_t{0};
     // The one-pass form of each type a read takes.
     static NearInteger one_pass(std::span<const unsigned char> chars, const std::int32_t*)
     {
@@ -97,7 +143,7 @@ private:
 
     ReadAhead read_ahead_;
     bool stopped_ = false;
-    // read_held_carried has carried, or tried to, in the read under way.
+    // read_held_on has carried, or tried to, in the read under way.
     bool carry_tried_ = false;
 };
 

@@ -12,19 +12,6 @@
 #include <cstring>
 
 namespace console {
-namespace {
-
-constexpr unsigned char ctrl_z = 26;
-
-// Where `byte` first stands in bytes[from, to), or `to`.
-std::size_t find(const unsigned char* bytes, std::size_t from, std::size_t to, unsigned char byte)
-{
-    if (from >= to) return to;
-    const void* at = std::memchr(bytes + from, byte, to - from);
-    return at != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(at) - bytes) : to;
-}
-
-} // namespace
 
 int ReadAhead::peek_slow()
 {
@@ -97,36 +84,6 @@ bool ReadAhead::refill()
     }
     if (length_ == 0) ended_ = true;
     return length_ > 0;
-}
-
-// One read of a file or a pipe after the first `kept` characters, which
-// are there already: it ends at its first Ctrl-Z, for good, and a read
-// that delivers nothing is the end too.
-void ReadAhead::read_file_or_pipe(std::size_t kept)
-{
-    platform::ReadResult got = platform::read_input(chars_ + kept, read_ahead_capacity);
-    read_error_ = got.error;
-    std::size_t count = std::min(got.count, read_ahead_capacity);
-    std::size_t text = find(chars_ + kept, 0, count, ctrl_z);
-    length_ = kept + text;
-    // A byte of no number text just after the characters: a pass that looks
-    // beyond them finds a text that runs on to their end ending right there,
-    // whatever an earlier read left behind.
-    chars_[length_] = 0;
-    if (text < count || count == 0) ended_ = true;
-}
-
-bool ReadAhead::carry_unfinished_text(std::size_t text)
-{
-    const std::size_t from = position_ + text;
-    if (interactive_ || ended_ || pushed_count_ != 0 || from >= length_ || length_ - from > carried_text_limit)
-        return false;
-    const std::size_t kept = length_ - from;
-    consumed_before_read_ += from;
-    std::memmove(chars_, chars_ + from, kept);
-    position_ = 0;
-    read_file_or_pipe(kept);
-    return true;
 }
 
 // The typed bytes from typed_next_ on, in place behind the characters: only

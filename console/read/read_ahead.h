@@ -6,8 +6,10 @@
 #include "console/platform/platform.h"
 #include "source.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace console {
@@ -84,13 +86,27 @@ public:
     // the whitespace before it (the first `text` characters held) consumed,
     // the text moved to the front, and that read made there and then, as
     // the scan would have made it, so that a held read can take the text
-    // whole. The caller has made sure of the whitespace in front and of a
-    // text with none in it (so no CR, whose meaning at the end of a read
-    // must not change). Only for a file or a pipe, with nothing given back
-    // and the input not at its end, and for a text no longer than
-    // carried_text_limit: false, with nothing done, where any of that is
-    // not so.
-    bool carry_unfinished_text(std::size_t text);
+    // whole. Where the characters held are whitespace to their end (`text`
+    // counts them all), the same with no text to move: the skip would
+    // consume them and read on. The caller has made sure of the whitespace
+    // in front and of a text with none in it (so no CR, whose meaning at
+    // the end of a read must not change). Only for a file or a pipe, with
+    // nothing given back and the input not at its end, and for a text no
+    // longer than carried_text_limit: false, with nothing done, where any
+    // of that is not so. Inline: the read of the device then returns
+    // straight into the caller's frame.
+    bool carry_unfinished_text(std::size_t text)
+    {
+        const std::size_t from = position_ + text;
+        if (interactive_ || ended_ || pushed_count_ != 0 || from > length_ || length_ - from > carried_text_limit)
+            return false;
+        const std::size_t kept = length_ - from;
+        consumed_before_read_ += from;
+        std::memmove(chars_, chars_ + from, kept);
+        position_ = 0;
+        read_file_or_pipe(kept);
+        return true;
+    }
 
     // Raw bytes behind the characters consumed so far: a CR LF read as one
     // line end counts two. A CR that ends one read is delivered at once, so
@@ -107,6 +123,7 @@ public:
 private:
     static constexpr unsigned char cr = 13;
     static constexpr unsigned char lf = 10;
+    static constexpr unsigned char ctrl_z = 26;
 
     // A CR LF pair at the position, both bytes within the same read.
     bool at_pair() const { return chars_[position_] == cr && position_ + 1 < length_ && chars_[position_ + 1] == lf; }
@@ -115,7 +132,29 @@ private:
     bool skip_held_whitespace_run();
     bool more();
     bool refill();
-    void read_file_or_pipe(std::size_t kept);
+    // Where `byte` first stands in bytes[from, to), or `to`.
+    static std::size_t find(const unsigned char* bytes, std::size_t from, std::size_t to, unsigned char byte)
+    {
+        if (from >= to) return to;
+        const void* at = std::memchr(bytes + from, byte, to - from);
+        return at != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(at) - bytes) : to;
+    }
+    // One read of a file or a pipe after the first `kept` characters, which
+    // are there already: it ends at its first Ctrl-Z, for good, and a read
+    // that delivers nothing is the end too.
+    void read_file_or_pipe(std::size_t kept)
+    {
+        platform::ReadResult got = platform::read_input(chars_ + kept, read_ahead_capacity);
+        read_error_ = got.error;
+        const std::size_t count = std::min(got.count, read_ahead_capacity);
+        const std::size_t text = find(chars_ + kept, 0, count, ctrl_z);
+        length_ = kept + text;
+        // A byte of no number text just after the characters: a pass that
+        // looks beyond them finds a text that runs on to their end ending
+        // right there, whatever an earlier read left behind.
+        chars_[length_] = 0;
+        if (text < count || count == 0) ended_ = true;
+    }
     void take_typed_text();
 
     // The characters of one read, each the byte it was read as, CR LF pairs
