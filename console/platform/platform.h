@@ -73,9 +73,16 @@ struct ReadResult {
     ErrorCode error = 0;
 };
 
-// Up to `capacity` bytes of standard input (a read interrupted by a signal
-// is tried again).
-ReadResult read_input(unsigned char* buffer, std::size_t capacity);
+// One read of up to `capacity` bytes of standard input: how many came, 0
+// at the end of input, or -1 where the read did not succeed, which
+// read_input_after_failure, called next, then decides. The system's read is
+// the common case's last step, so that it returns straight to the caller:
+// every return after a system call to a caller from before it mispredicts.
+std::ptrdiff_t read_input(unsigned char* buffer, std::size_t capacity);
+// What a read that read_input gave -1 for comes to: the bytes of the read
+// made again where nothing failed but the moment (a read interrupted by a
+// signal, or input not ready yet), or none and why the input failed.
+ReadResult read_input_after_failure(unsigned char* buffer, std::size_t capacity);
 
 // Hands over all bytes to standard output, going on after short writes,
 // and stores what came of it in `result` as its last step: a caller that

@@ -90,12 +90,19 @@ void restore_reader_gone_signal()
     ::sigaction(SIGPIPE, &standard, nullptr);
 }
 
-ReadResult read_input(unsigned char* buffer, std::size_t capacity)
+std::ptrdiff_t read_input(unsigned char* buffer, std::size_t capacity)
+{
+    return calls::read(STDIN_FILENO, buffer, capacity);
+}
+
+// errno still tells of the failed read: nothing has called the C library
+// since.
+ReadResult read_input_after_failure(unsigned char* buffer, std::size_t capacity)
 {
     for (;;) {
+        if (errno != EINTR && !wait_until_ready(STDIN_FILENO, POLLIN)) return {0, last_error()};
         ssize_t got = calls::read(STDIN_FILENO, buffer, capacity);
         if (got >= 0) return {static_cast<std::size_t>(got), 0};
-        if (errno != EINTR && !wait_until_ready(STDIN_FILENO, POLLIN)) return {0, last_error()};
     }
 }
 

@@ -74,15 +74,20 @@ void prepare_process()
 bool ignore_reader_gone_signal() { return false; }
 void restore_reader_gone_signal() {}
 
-ReadResult read_input(unsigned char* buffer, std::size_t capacity)
+std::ptrdiff_t read_input(unsigned char* buffer, std::size_t capacity)
 {
     HANDLE handle = input_handle();
-    if (missing(handle)) return {0, ERROR_INVALID_HANDLE};
+    if (missing(handle)) return -1;
     DWORD got = 0;
-    if (ReadFile(handle, buffer, static_cast<DWORD>(capacity), &got, nullptr)) return {got, 0};
+    if (ReadFile(handle, buffer, static_cast<DWORD>(capacity), &got, nullptr)) return static_cast<std::ptrdiff_t>(got);
     // A pipe whose writer has gone reports ERROR_BROKEN_PIPE: the end of input.
-    DWORD error = GetLastError();
-    return {0, error == ERROR_BROKEN_PIPE ? 0 : error};
+    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+}
+
+// The failure is the last error still: nothing has called the system since.
+ReadResult read_input_after_failure(unsigned char*, std::size_t)
+{
+    return {0, missing(input_handle()) ? static_cast<ErrorCode>(ERROR_INVALID_HANDLE) : GetLastError()};
 }
 
 void write_output(const char* bytes, std::size_t count, WriteResult& result) noexcept

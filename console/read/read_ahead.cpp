@@ -72,7 +72,7 @@ bool ReadAhead::refill()
     length_ = 0;
     if (ended_) return false;
     if (interactive_) {
-        platform::ReadResult got = platform::read_input(chars_, read_ahead_capacity);
+        platform::ReadResult got = read_device(chars_);
         read_error_ = got.error;
         std::size_t count = std::min(got.count, read_ahead_capacity);
         typed_next_ = 0;

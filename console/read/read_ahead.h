@@ -132,6 +132,14 @@ private:
     bool skip_held_whitespace_run();
     bool more();
     bool refill();
+    // One read of the device, of a full read-ahead; one that did not succeed
+    // is decided apart.
+    static platform::ReadResult read_device(unsigned char* buffer)
+    {
+        const std::ptrdiff_t got = platform::read_input(buffer, read_ahead_capacity);
+        if (got >= 0) return {static_cast<std::size_t>(got), 0};
+        return platform::read_input_after_failure(buffer, read_ahead_capacity);
+    }
     // Where `byte` first stands in bytes[from, to), or `to`.
     static std::size_t find(const unsigned char* bytes, std::size_t from, std::size_t to, unsigned char byte)
     {
@@ -144,7 +152,7 @@ private:
     // that delivers nothing is the end too.
     void read_file_or_pipe(std::size_t kept)
     {
-        platform::ReadResult got = platform::read_input(chars_ + kept, read_ahead_capacity);
+        platform::ReadResult got = read_device(chars_ + kept);
         read_error_ = got.error;
         const std::size_t count = std::min(got.count, read_ahead_capacity);
         const std::size_t text = find(chars_ + kept, 0, count, ctrl_z);

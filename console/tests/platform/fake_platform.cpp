@@ -34,12 +34,20 @@ bool platform::ignore_reader_gone_signal() { return false; }
 
 void platform::restore_reader_gone_signal() {}
 
-platform::ReadResult platform::read_input(unsigned char* buffer, std::size_t capacity)
+namespace {
+// The failure of the last read, for read_input_after_failure.
+ErrorCode read_failure = 0;
+} // namespace
+
+std::ptrdiff_t platform::read_input(unsigned char* buffer, std::size_t capacity)
 {
     long got = input_reads ? input_reads(buffer, capacity) : 0;
-    if (got < 0) return {0, static_cast<ErrorCode>(-got)};
-    return {static_cast<std::size_t>(got), 0};
+    if (got >= 0) return got;
+    read_failure = static_cast<ErrorCode>(-got);
+    return -1;
 }
+
+platform::ReadResult platform::read_input_after_failure(unsigned char*, std::size_t) { return {0, read_failure}; }
 
 void platform::write_output(const char* bytes, std::size_t count, WriteResult& result) noexcept
 {

@@ -231,7 +231,10 @@ TEST_F(PosixCallsTest, AReadDeliversWhatCameOrEndsTheInput)
         SCOPED_TRACE(c.what);
         answer(c.answers);
         unsigned char buffer[512];
-        ReadResult result = read_input(buffer, sizeof buffer);
+        // As the read-ahead makes a read: the rest only after a failure.
+        const std::ptrdiff_t got = read_input(buffer, sizeof buffer);
+        const ReadResult result =
+            got >= 0 ? ReadResult{static_cast<std::size_t>(got), 0} : read_input_after_failure(buffer, sizeof buffer);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), result.count), c.delivered);
         EXPECT_EQ(result.error, c.error);
         EXPECT_TRUE(script.empty());
