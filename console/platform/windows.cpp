@@ -84,10 +84,12 @@ std::ptrdiff_t read_input(unsigned char* buffer, std::size_t capacity)
     return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
 }
 
-// The failure is the last error still: nothing has called the system since.
+// The failure is the last error still: nothing has called the system
+// since. (Taken before the handle is looked at again, which may set it.)
 ReadResult read_input_after_failure(unsigned char*, std::size_t)
 {
-    return {0, missing(input_handle()) ? static_cast<ErrorCode>(ERROR_INVALID_HANDLE) : GetLastError()};
+    const DWORD error = GetLastError();
+    return {0, missing(input_handle()) ? static_cast<ErrorCode>(ERROR_INVALID_HANDLE) : error};
 }
 
 void write_output(const char* bytes, std::size_t count, WriteResult& result) noexcept
