@@ -120,11 +120,14 @@ private:
     {
         return near_real(chars.data(), chars.size());
     }
-    // What the one-pass form found taken, if it took it.
+    // What the one-pass form found taken, if it took it. The whitespace in
+    // front first: known before the text's length, so that the next read's
+    // place is one step after that length.
     template <typename Near, typename T> bool took(const Near& near, T& value)
     {
         if (near.length == 0) return false;
-        read_ahead_.consume(near.length);
+        read_ahead_.consume(near.whitespace);
+        read_ahead_.consume(near.length - near.whitespace);
         value = near.value;
         return true;
     }

@@ -63,10 +63,11 @@ constexpr std::uint64_t divide_by_power_of_ten(std::uint64_t value, std::size_t 
 }
 
 // A number text taken with the whitespace in front of it: `length` counts
-// both, and is 0 when nothing is taken. Where nothing is taken because a
-// sign and digits shorter than the 15-character limit run on to the end of
-// the characters held, `runs_on` is true and `whitespace` counts the bytes
-// in front of them: a scan would take them all and read on.
+// both, and is 0 when nothing is taken; `whitespace` counts the bytes in
+// front. Where nothing is taken because a sign and digits shorter than the
+// 15-character limit run on to the end of the characters held, `runs_on` is
+// true and `whitespace` counts the bytes in front of them: a scan would
+// take them all and read on.
 struct NearInteger {
     std::size_t length;
     std::int32_t value;
@@ -174,7 +175,10 @@ inline NearInteger near_integer_words(const unsigned char* bytes, std::size_t he
     const std::size_t length =
         in_first + (static_cast<std::size_t>(first_marked_byte(later_ends)) & (0 - (in_first >> 3)));
     if (!near_text_taken(text, sign_length, length, skipped, held)) return near_integer_not_taken(text, skipped, held);
-    return {skipped + length, signed_value(near_digits_value_words(text, sign_length, length), text[0] == '-')};
+    return {skipped + length,
+            signed_value(near_digits_value_words(text, sign_length, length), text[0] == '-'),
+            false,
+            skipped};
 }
 
 } // namespace console

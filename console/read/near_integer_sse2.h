@@ -39,6 +39,36 @@ inline std::uint64_t sixteen_digits_value_sse2(__m128i values, std::size_t count
     return divide_by_power_of_ten(std::uint64_t{high} * 100000000 + low, 16 - count);
 }
 
+// A stream of reads waits on each one's length, so its steps are counted
+// here. The mask of the sixteen bytes that end a text's digits, from the
+// mask of the digits, a sign's place counted in by `sign_length` (0 or 1):
+// the exclusive or of the digits' mask with this, made before that mask is
+// there (kept apart from the compiler, which would fold the sign into the
+// mask first, a step more after it).
+inline unsigned stops_flipped(unsigned sign_length)
+{
+    unsigned flips = 0x1FFFFu ^ sign_length;
+#if defined(__GNUC__)
+    __asm__("" : "+r"(flips));
+#endif
+    return flips;
+}
+
+// The place of the lowest bit set in `stops`, which is not 0: as a count
+// of the full width, where GCC would widen a 32-bit count by one step more.
+// (rep bsf is tzcnt where the processor has it, and bsf, the same for a
+// value not 0, where it has not.)
+inline std::size_t first_stop(unsigned stops)
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    std::uint64_t place;
+    __asm__("rep bsfq %1, %0" : "=r"(place) : "r"(std::uint64_t{stops}) : "cc");
+    return place;
+#else
+    return static_cast<std::size_t>(std::countr_zero(stops));
+#endif
+}
+
 // As near_integer_words.
 inline NearInteger near_integer_sse2(const unsigned char* bytes, std::size_t held)
 {
@@ -51,10 +81,11 @@ inline NearInteger near_integer_sse2(const unsigned char* bytes, std::size_t hel
     const __m128i digits = _mm_cmplt_epi8(_mm_xor_si128(chars, _mm_set1_epi8(static_cast<char>(0xB0))),
                                           _mm_set1_epi8(static_cast<char>(0x8A)));
     // The text's length: its digits from the sign on, the sign counted as
-    // one; at most 16, from the bit above the mask's sixteen (set, so that
-    // no compiler tests for a zero).
-    const auto digit_bits = static_cast<unsigned>(_mm_movemask_epi8(digits)) | static_cast<unsigned>(sign_length);
-    const auto length = static_cast<std::size_t>(std::countr_zero(~digit_bits | 0x10000u));
+    // one; at most 16. The bytes that end it are the mask's zeros flipped,
+    // a sign's place not, and the bit above the mask's sixteen: one step
+    // after the mask, its operand made before the mask is there.
+    const auto length = static_cast<std::size_t>(first_stop(static_cast<unsigned>(_mm_movemask_epi8(digits)) ^
+                                                            stops_flipped(static_cast<unsigned>(sign_length))));
     if (!near_text_taken(text, sign_length, length, skipped, held)) return near_integer_not_taken(text, skipped, held);
 
     // The digits alone, loaded again from the first, as the first of
@@ -66,7 +97,7 @@ inline NearInteger near_integer_sse2(const unsigned char* bytes, std::size_t hel
     __m128i values =
         _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + sign_length)), _mm_set1_epi8(0x0F));
     values = _mm_and_si128(values, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept_then_not + 16 - count)));
-    return {skipped + length, signed_value(sixteen_digits_value_sse2(values, count), text[0] == '-')};
+    return {skipped + length, signed_value(sixteen_digits_value_sse2(values, count), text[0] == '-'), false, skipped};
 }
 
 } // namespace console

@@ -43,7 +43,8 @@ inline constexpr std::size_t near_real_reach = near_real_whitespace_limit + 32;
 static_assert(1 + near_real_digit_limit + 1 + 2 + 7 < real_text_limit);
 
 // A number text taken with the whitespace in front of it: `length` counts
-// both, and is 0 when nothing is taken. Where nothing is taken only because
+// both, and is 0 when nothing is taken; `whitespace` counts the bytes in
+// front. Where nothing is taken only because
 // the text runs on to the end of the characters held, its first character
 // among them, `runs_on` is true and `whitespace` counts the bytes in front
 // of it: a scan would take every character held from there on and then
@@ -144,8 +145,8 @@ NearReal near_real_text(const unsigned char* bytes, std::size_t held, std::size_
     const int power = exponent - static_cast<int>(digits - whole);
     const bool negative = text[0] == '-';
     if (one_operation_decides(significand, power))
-        return {skipped + end, nearest_double_in_one_operation(significand, power, negative)};
-    return {skipped + end, nearest_double_of_digits(significand, power, negative)};
+        return {skipped + end, nearest_double_in_one_operation(significand, power, negative), false, skipped};
+    return {skipped + end, nearest_double_of_digits(significand, power, negative), false, skipped};
 }
 
 // The value of `count` digits (1 to near_real_digit_limit) from `digits`
