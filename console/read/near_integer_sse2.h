@@ -8,6 +8,7 @@
 
 #if defined(__SSE2__)
 
+#include "chain_steps.h"
 #include "near_integer.h"
 
 #include <bit>
@@ -39,36 +40,6 @@ inline std::uint64_t sixteen_digits_value_sse2(__m128i values, std::size_t count
     return divide_by_power_of_ten(std::uint64_t{high} * 100000000 + low, 16 - count);
 }
 
-// A stream of reads waits on each one's length, so its steps are counted
-// here. The mask of the sixteen bytes that end a text's digits, from the
-// mask of the digits, a sign's place counted in by `sign_length` (0 or 1):
-// the exclusive or of the digits' mask with this, made before that mask is
-// there (kept apart from the compiler, which would fold the sign into the
-// mask first, a step more after it).
-inline unsigned stops_flipped(unsigned sign_length)
-{
-    unsigned flips = 0x1FFFFu ^ sign_length;
-#if defined(__GNUC__)
-    __asm__("" : "+r"(flips));
-#endif
-    return flips;
-}
-
-// The place of the lowest bit set in `stops`, which is not 0: as a count
-// of the full width, where GCC would widen a 32-bit count by one step more.
-// (rep bsf is tzcnt where the processor has it, and bsf, the same for a
-// value not 0, where it has not.)
-inline std::size_t first_stop(unsigned stops)
-{
-#if defined(__GNUC__) && defined(__x86_64__)
-    std::uint64_t place;
-    __asm__("rep bsfq %1, %0" : "=r"(place) : "r"(std::uint64_t{stops}) : "cc");
-    return place;
-#else
-    return static_cast<std::size_t>(std::countr_zero(stops));
-#endif
-}
-
 // As near_integer_words.
 inline NearInteger near_integer_sse2(const unsigned char* bytes, std::size_t held)
 {
@@ -84,8 +55,8 @@ inline NearInteger near_integer_sse2(const unsigned char* bytes, std::size_t hel
     // one; at most 16. The bytes that end it are the mask's zeros flipped,
     // a sign's place not, and the bit above the mask's sixteen: one step
     // after the mask, its operand made before the mask is there.
-    const auto length = static_cast<std::size_t>(first_stop(static_cast<unsigned>(_mm_movemask_epi8(digits)) ^
-                                                            stops_flipped(static_cast<unsigned>(sign_length))));
+    const std::size_t length = lowest_bit_place(static_cast<unsigned>(_mm_movemask_epi8(digits)) ^
+                                                made_ahead(0x1FFFFu ^ static_cast<unsigned>(sign_length)));
     if (!near_text_taken(text, sign_length, length, skipped, held)) return near_integer_not_taken(text, skipped, held);
 
     // The digits alone, loaded again from the first, as the first of

@@ -12,6 +12,7 @@
 // worked out apart from it, nothing waiting on it but the conversion.
 #pragma once
 
+#include "chain_steps.h"
 #include "char_class.h"
 #include "decimal.h"
 #include "digit_run.h"
@@ -76,8 +77,8 @@ constexpr std::uint64_t byte_marks(std::uint64_t word, unsigned char byte)
 // The marks of the 32 bytes from the text's first character on that a form
 // makes: bit k for byte k.
 struct TextMarks {
-    // The bytes that are neither digits nor points, and a bit beyond those
-    // the form looked at, which ends any text there.
+    // The bytes that are neither digits nor points, but for a sign first,
+    // and a bit beyond those the form looked at, which ends any text there.
     std::uint64_t ends;
     std::uint64_t points;
 };
@@ -106,7 +107,7 @@ NearReal near_real_text(const unsigned char* bytes, std::size_t held, std::size_
     // only as the text's first character.
     const unsigned char* text = bytes + skipped;
     const auto start = static_cast<std::size_t>(is_sign(text[0]));
-    const auto mantissa_end = static_cast<std::size_t>(std::countr_zero(marks.ends & ~std::uint64_t{start}));
+    const std::size_t mantissa_end = lowest_bit_place(marks.ends);
     const std::uint64_t end_bit = std::uint64_t{1} << mantissa_end;
     const std::uint64_t points = marks.points & (end_bit - 1);
     const auto point_at = static_cast<std::size_t>(std::countr_zero(points | end_bit));
@@ -184,6 +185,7 @@ inline NearReal near_real_words(const unsigned char* bytes, std::size_t held)
         marks.ends |= gathered(non_digit_marks(word) & ~points) << 8 * i;
         marks.points |= gathered(points) << 8 * i;
     }
+    marks.ends &= ~std::uint64_t{is_sign(bytes[skipped])};
     return near_real_text(bytes, held, skipped, marks, near_real_digits_words);
 }
 

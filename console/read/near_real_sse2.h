@@ -60,9 +60,11 @@ inline NearReal near_real_sse2(const unsigned char* bytes, std::size_t held)
     unsigned second_points = 0;
     mark_digits_and_points(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text)), first_kept, first_points);
     mark_digits_and_points(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16)), second_kept, second_points);
+    // The ends: the 32 bytes' marks flipped, but for a sign first, and the
+    // bit beyond them, in one step after the marks.
     const std::uint64_t kept = first_kept | std::uint64_t{second_kept} << 16;
-    const TextMarks marks{(~kept & 0xFFFFFFFF) | std::uint64_t{1} << 32,
-                          first_points | std::uint64_t{second_points} << 16};
+    const std::uint64_t flips = made_ahead(std::uint64_t{0x1FFFFFFFF} ^ std::uint64_t{is_sign(text[0])});
+    const TextMarks marks{kept ^ flips, first_points | std::uint64_t{second_points} << 16};
     return near_real_text(bytes, held, skipped, marks, near_real_digits_sse2);
 }
 
