@@ -309,6 +309,108 @@ TEST(Reads, TakeEachRealWhereverTheReadsEnd)
         });
 }
 
+// Whitespace alone between the numbers, of each kind and length (a lone
+// CR; CR LF, its CR ending a read and its LF starting the next; more than a
+// whole read of it), the reads of standard input ending anywhere in it:
+// after each number, its value, the reads up to the one holding the byte
+// just after its text and none beyond, and the position handed back just
+// after it. Then the input's end after whitespace: at its end, at a Ctrl-Z,
+// or at a failed read, which is told; and no read after that.
+template <typename T> void expect_reads_through_whitespace()
+{
+    std::string long_run;
+    while (long_run.size() < 600) long_run += " \t\r\n\v\f\r";
+    const std::string runs[] = {" ", "\t\v\f ", "\r\n", "\r", "\r\r\n\n\r", std::string(45, ' '), long_run};
+    const std::vector<std::string> numbers = {"12", "-3", "456789", "+0"};
+    for (const std::string& run : runs) {
+        std::string text;
+        std::vector<std::size_t> ends; // just after each number's text
+        for (const std::string& number : numbers) {
+            text += run + number;
+            ends.push_back(text.size());
+        }
+        text += run;
+        for (std::size_t piece : {1, 2, 3, 4, 5, 7, 16, 512}) {
+            for (std::size_t first = 1; first <= std::min<std::size_t>(piece, 40); ++first) {
+                const auto cut = [&](const std::string& bytes) {
+                    std::vector<Read> reads{{bytes.substr(0, first)}};
+                    for (std::size_t at = first; at < bytes.size(); at += piece)
+                        reads.push_back({bytes.substr(at, piece)});
+                    return reads;
+                };
+                // How many reads deliver the bytes up to the one at `at`.
+                const auto reads_to = [&](std::size_t at) {
+                    return static_cast<int>(at < first ? 1 : 2 + (at - first) / piece);
+                };
+                const std::vector<Read> plain = cut(text);
+                std::vector<Read> failing = plain;
+                failing.insert(failing.end(), {{"", 5}, {"9 "}});
+                const struct {
+                    const char* what;
+                    std::vector<Read> reads;
+                    std::size_t taken; // numbers read; after all four, two reads that find the end
+                    int read_calls;
+                    std::int64_t handed_back;
+                    std::string errors;
+                } cases[] = {
+                    {"one number", plain, 1, reads_to(ends[0]), static_cast<std::int64_t>(ends[0]), ""},
+                    {"two numbers", plain, 2, reads_to(ends[1]), static_cast<std::int64_t>(ends[1]), ""},
+                    {"three numbers", plain, 3, reads_to(ends[2]), static_cast<std::int64_t>(ends[2]), ""},
+                    {"to the end",
+                     plain,
+                     4,
+                     static_cast<int>(plain.size()) + 1,
+                     static_cast<std::int64_t>(text.size()),
+                     ""},
+                    {"to a Ctrl-Z",
+                     cut(text + "\x1a" + "9 "),
+                     4,
+                     reads_to(text.size()),
+                     static_cast<std::int64_t>(text.size()),
+                     ""},
+                    {"to a failed read",
+                     failing,
+                     4,
+                     static_cast<int>(plain.size()) + 1,
+                     static_cast<std::int64_t>(text.size()),
+                     not_read + "error 5\n"},
+                };
+                for (const auto& c : cases) {
+                    SCOPED_TRACE(testing::PrintToString(run) + ", reads of " + std::to_string(piece) +
+                                 " after one of " + std::to_string(first) + ", " + c.what);
+                    Script script(c.reads);
+                    fake_platform::state().input_start = file_at(0);
+                    Layer layer;
+                    layer.set_program_name("probe");
+                    for (std::size_t i = 0; i < c.taken; ++i) {
+                        layer.write("?");
+                        T value = 777;
+                        ASSERT_EQ(layer.read(value), ReadStatus::ok) << i;
+                        ASSERT_EQ(value, static_cast<T>(std::strtod(numbers[i].c_str(), nullptr))) << i;
+                        ASSERT_EQ(script.output.size(), i + 1) << "the prompt flushed before the read";
+                    }
+                    const bool to_the_end = c.taken == numbers.size();
+                    for (int again = 0; to_the_end && again < 2; ++again) {
+                        T value = 777;
+                        EXPECT_EQ(layer.read(value), ReadStatus::failed_unchanged);
+                        EXPECT_EQ(value, 777);
+                    }
+                    EXPECT_EQ(script.read_calls, c.read_calls);
+                    EXPECT_EQ(layer.finish(0, true), c.errors.empty() ? 0 : 1);
+                    EXPECT_EQ(fake_platform::state().errors, c.errors);
+                    EXPECT_EQ(fake_platform::state().handed_back, c.handed_back);
+                }
+            }
+        }
+    }
+}
+
+TEST(Reads, ReadOnThroughWhitespaceWhereverTheReadsEnd)
+{
+    expect_reads_through_whitespace<std::int32_t>();
+    expect_reads_through_whitespace<double>();
+}
+
 // A read after one that gave a character back (the mark of "1e" with no
 // exponent digit): none is held ready then, and each kind of read takes
 // the given-back character first.
