@@ -226,6 +226,15 @@ TEST_F(PosixCallsTest, AReadDeliversWhatCameOrEndsTheInput)
         {"the end of input", {delivers("")}, "", 0},
         {"a read error", {fails(Call::read, EIO)}, "", EIO},
         {"the wait fails", {fails(Call::read, EAGAIN), fails(Call::poll, EINVAL)}, "", EINVAL},
+        // Each read made again is decided as the first one was.
+        {"interrupted, not ready, then delivered",
+         {fails(Call::read, EINTR), fails(Call::read, EAGAIN), ready(), delivers("42")},
+         "42",
+         0},
+        {"not ready, interrupted, then a read error",
+         {fails(Call::read, EAGAIN), ready(), fails(Call::read, EINTR), fails(Call::read, EIO)},
+         "",
+         EIO},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
