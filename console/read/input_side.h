@@ -51,7 +51,7 @@ public:
     // the rest is the slow path.
     template <typename T> ReadStatus read(T& value, bool held_tried = false)
     {
-        if (takes_held() && ((!held_tried && read_held(value).taken()) || read_held_after_carry(value)))
+        if (takes_held() && ((!held_tried && read_held(value).taken()) || read_held_on_once(value)))
             return ReadStatus::ok;
         return read_slow(value);
     }
@@ -78,7 +78,7 @@ public:
     // a number's text, or in whitespace, the read of the device that
     // carries them on made at once, then the held read once more. False,
     // with the carry made or found impossible, where the slow path must
-    // decide; read_held_after_carry then tries nothing. Inline, so that
+    // decide; read_held_on_once then tries nothing. Inline, so that
     // the read of the device returns through as few calls as can be: the
     // caller makes this the one frame below its own.
     template <typename T> bool read_held_on(T& value, HeldRead held)
@@ -106,7 +106,7 @@ private:
     // each type a read takes (input_side.cpp).
     template <typename T> ReadStatus read_slow(T& value);
     // read_held_on from the slow path, unless it was tried in this read.
-    template <typename T> bool read_held_after_carry(T& value)
+    template <typename T> bool read_held_on_once(T& value)
     {
         return !carry_tried_ && read_held_on(value, HeldRead::ends_unknown());
     }
@@ -146,7 +146,9 @@ private:
 
     ReadAhead read_ahead_;
     bool stopped_ = false;
-    // read_held_on has carried, or tried to, in the read under way.
+    // read_held_on has carried, or tried to, in the read under way. It only
+    // bounds the work: a second carry in one read would make a read of the
+    // device that the scan then makes anyway.
     bool carry_tried_ = false;
 };
 

@@ -12,6 +12,8 @@ namespace {
 fake_platform::InputReads input_reads;
 fake_platform::OutputWrites output_writes;
 fake_platform::State fake_state;
+// The failure of the last read, for read_input_after_failure.
+ErrorCode read_failure = 0;
 
 } // namespace
 
@@ -23,6 +25,7 @@ fake_platform::State& fake_platform::state() { return fake_state; }
 
 void fake_platform::reset()
 {
+    read_failure = 0;
     input_reads = {};
     output_writes = {};
     fake_state = {};
@@ -33,11 +36,6 @@ void platform::prepare_process() {}
 bool platform::ignore_reader_gone_signal() { return false; }
 
 void platform::restore_reader_gone_signal() {}
-
-namespace {
-// The failure of the last read, for read_input_after_failure.
-ErrorCode read_failure = 0;
-} // namespace
 
 std::ptrdiff_t platform::read_input(unsigned char* buffer, std::size_t capacity)
 {
