@@ -11,7 +11,6 @@
 #include "chain_steps.h"
 #include "near_integer.h"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <emmintrin.h>

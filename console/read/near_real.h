@@ -45,11 +45,11 @@ static_assert(1 + near_real_digit_limit + 1 + 2 + 7 < real_text_limit);
 
 // A number text taken with the whitespace in front of it: `length` counts
 // both, and is 0 when nothing is taken; `whitespace` counts the bytes in
-// front. Where nothing is taken only because
-// the text runs on to the end of the characters held, its first character
-// among them, `runs_on` is true and `whitespace` counts the bytes in front
-// of it: a scan would take every character held from there on and then
-// need the next read of the device (unfinished_text.h).
+// front. Where nothing is taken only because the text runs on to the end
+// of the characters held, its first character among them, `runs_on` is
+// true and `whitespace` counts the bytes in front of it: a scan would take
+// every character held from there on and then need the next read of the
+// device (unfinished_text.h).
 struct NearReal {
     std::size_t length;
     double value;

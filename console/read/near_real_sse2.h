@@ -10,7 +10,6 @@
 
 #include "near_real.h"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <emmintrin.h>
