@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// A write that makes the system call itself where it can: on x86-64 Linux
+// with the GNU C library, while the process has a single thread. Each
+// function a system call returns through costs a mispredicted return once
+// the call is back (about 8 ns on a machine measured), and the library's
+// write is one more such function under the layer's own. Elsewhere, and
+// once a second thread is started, this is the library's write, so that a
+// thread's write stays a cancellation point.
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <unistd.h>
+
+#if defined(__linux__) && defined(__x86_64__) && defined(__LP64__) && defined(__GLIBC__) && \
+    (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+#include <sys/single_threaded.h>
+#include <sys/syscall.h>
+#define CONSOLE_WRITES_DIRECTLY 1
+#else
+#define CONSOLE_WRITES_DIRECTLY 0
+#endif
+
+namespace console::platform::calls {
+
+// The same results as the library's write: the count taken, or -1 and the
+// cause in errno.
+inline ssize_t write_directly(int fd, const void* bytes, std::size_t count)
+{
+#if CONSOLE_WRITES_DIRECTLY
+    if (__libc_single_threaded) {
+        long put;
+        // The kernel takes rax, rdi, rsi, rdx and leaves rcx and r11
+        // changed; "memory" so that the bytes are stored before it reads
+        // them.
+        asm volatile("syscall"
+                     : "=a"(put)
+                     : "0"(long{SYS_write}), "D"(long{fd}), "S"(bytes), "d"(count)
+                     : "rcx", "r11", "memory");
+        if (put >= 0) return put;
+        errno = static_cast<int>(-put);
+        return -1;
+    }
+#endif
+    return ::write(fd, bytes, count);
+}
+
+} // namespace console::platform::calls
+
+#undef CONSOLE_WRITES_DIRECTLY

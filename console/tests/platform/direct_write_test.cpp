@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: MIT
+// The platform's write against real descriptors, where it may be the system
+// call made directly: it must give what the C library's write gives, both
+// while the process has one thread and once it has two.
+#include "console/platform/posix/direct_write.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace console::platform::calls {
+namespace {
+
+struct Pipe {
+    int ends[2] = {-1, -1};
+    // The reader never waits: a fault that sends the bytes elsewhere fails
+    // the test instead of hanging it.
+    Pipe()
+    {
+        EXPECT_EQ(::pipe(ends), 0);
+        EXPECT_EQ(::fcntl(reader(), F_SETFL, O_NONBLOCK), 0);
+    }
+    ~Pipe()
+    {
+        for (int end : ends)
+            if (end >= 0) ::close(end);
+    }
+    int reader() const { return ends[0]; }
+    int writer() const { return ends[1]; }
+    void close_reader()
+    {
+        ::close(ends[0]);
+        ends[0] = -1;
+    }
+    std::string take(std::size_t count) const
+    {
+        std::string taken(count, '\0');
+        EXPECT_EQ(::read(reader(), taken.data(), count), static_cast<ssize_t>(count));
+        return taken;
+    }
+};
+
+// Every case, once in whichever state the process is in.
+void expect_the_library_results()
+{
+    {
+        Pipe pipe;
+        EXPECT_EQ(write_directly(pipe.writer(), "12 -3\n", 6), 6);
+        EXPECT_EQ(pipe.take(6), "12 -3\n");
+        EXPECT_EQ(write_directly(pipe.writer(), "x", 0), 0);
+    }
+    {
+        errno = 0;
+        EXPECT_EQ(write_directly(-1, "x", 1), -1);
+        EXPECT_EQ(errno, EBADF);
+        Pipe pipe;
+        EXPECT_EQ(write_directly(pipe.reader(), "x", 1), -1);
+        EXPECT_EQ(errno, EBADF);
+    }
+    {
+        // A reader gone, with the signal ignored as the layer leaves it.
+        Pipe pipe;
+        pipe.close_reader();
+        struct sigaction ignore {}, before {};
+        ignore.sa_handler = SIG_IGN;
+        ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &before), 0);
+        errno = 0;
+        EXPECT_EQ(write_directly(pipe.writer(), "x", 1), -1);
+        EXPECT_EQ(errno, EPIPE);
+        ::sigaction(SIGPIPE, &before, nullptr);
+    }
+    {
+        // A pipe without waiting takes what room it has of a block larger
+        // than itself, then nothing, and says so.
+        Pipe pipe;
+        ASSERT_EQ(::fcntl(pipe.writer(), F_SETFL, O_NONBLOCK), 0);
+        const std::string block(1 << 20, 'b');
+        ssize_t put = write_directly(pipe.writer(), block.data(), block.size());
+        EXPECT_GT(put, 0);
+        EXPECT_LT(put, static_cast<ssize_t>(block.size()));
+        std::size_t total = put > 0 ? static_cast<std::size_t>(put) : 0;
+        errno = 0;
+        EXPECT_EQ(write_directly(pipe.writer(), block.data(), block.size()), -1);
+        EXPECT_TRUE(errno == EAGAIN || errno == EWOULDBLOCK) << std::strerror(errno);
+        EXPECT_EQ(pipe.take(total), std::string(total, 'b'));
+    }
+}
+
+TEST(DirectWrite, GivesTheLibrarysResultsWithOneThreadAndWithTwo)
+{
+    {
+        SCOPED_TRACE("one thread");
+        expect_the_library_results();
+    }
+    // Once a second thread has started the process counts as threaded for
+    // good, even after it ends.
+    std::thread([] {}).join();
+    SCOPED_TRACE("after a second thread");
+    expect_the_library_results();
+}
+
+} // namespace
+} // namespace console::platform::calls
