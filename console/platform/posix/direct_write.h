@@ -12,13 +12,14 @@
 #include <cstddef>
 #include <unistd.h>
 
-#if defined(__linux__) && defined(__x86_64__) && defined(__LP64__) && defined(__GLIBC__) && \
-    (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+#define CONSOLE_WRITES_DIRECTLY 0
+#if defined(__linux__) && defined(__x86_64__) && defined(__LP64__) && defined(__GLIBC__)
+#if __GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32) // the single-thread flag
 #include <sys/single_threaded.h>
 #include <sys/syscall.h>
+#undef CONSOLE_WRITES_DIRECTLY
 #define CONSOLE_WRITES_DIRECTLY 1
-#else
-#define CONSOLE_WRITES_DIRECTLY 0
+#endif
 #endif
 
 namespace console::platform::calls {

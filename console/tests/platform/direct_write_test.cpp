@@ -67,7 +67,8 @@ void expect_the_library_results()
         // A reader gone, with the signal ignored as the layer leaves it.
         Pipe pipe;
         pipe.close_reader();
-        struct sigaction ignore {}, before {};
+        struct sigaction ignore {};
+        struct sigaction before {};
         ignore.sa_handler = SIG_IGN;
         ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &before), 0);
         errno = 0;
