@@ -2,7 +2,7 @@
 // A write that makes the system call itself where it can: on x86-64 Linux
 // with the GNU C library, while the process has a single thread. Each
 // function a system call returns through costs a mispredicted return once
-// the call is back (about 8 ns on a machine measured), and the library's
+// the call is back (about 8 ns on the machine measured), and the library's
 // write is one more such function under the layer's own. Elsewhere, and
 // once a second thread is started, this is the library's write, so that a
 // thread's write stays a cancellation point.
