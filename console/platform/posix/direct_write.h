@@ -5,7 +5,10 @@
 // the call is back (about 8 ns on the machine measured), and the library's
 // write is one more such function under the layer's own. Elsewhere, and
 // once a second thread is started, this is the library's write, so that a
-// thread's write stays a cancellation point.
+// thread's write stays a cancellation point. A process's only thread that
+// cancels itself leaves the flag set (in version 2.36 at least): its write
+// is then made, and the cancellation acted on at its next read or other
+// cancellation point.
 #pragma once
 
 #include <cerrno>
@@ -19,6 +22,17 @@
 #include <sys/syscall.h>
 #undef CONSOLE_WRITES_DIRECTLY
 #define CONSOLE_WRITES_DIRECTLY 1
+#endif
+#endif
+// A sanitizer checks the bytes handed over in its own write: the builds
+// made to find faults keep it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#undef CONSOLE_WRITES_DIRECTLY
+#define CONSOLE_WRITES_DIRECTLY 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#undef CONSOLE_WRITES_DIRECTLY
+#define CONSOLE_WRITES_DIRECTLY 0
 #endif
 #endif
 

@@ -10,9 +10,13 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#endif
 
 namespace console::platform::calls {
 namespace {
@@ -92,6 +96,30 @@ void expect_the_library_results()
         EXPECT_EQ(pipe.take(total), std::string(total, 'b'));
     }
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifdef UNDER_ADDRESS_SANITIZER
+// The sanitizer's own write finds bytes handed over from past a buffer's
+// end; the kernel would take them quietly. Run first, while the process
+// has one thread (death tests go before the others).
+TEST(DirectWriteDeathTest, LeavesTheSanitizerItsCheckOfTheBytes)
+{
+#if __has_include(<sys/single_threaded.h>)
+    ASSERT_TRUE(__libc_single_threaded);
+#endif
+    Pipe pipe;
+    const auto held = std::make_unique<char[]>(4);
+    std::memcpy(held.get(), "1234", 4);
+    EXPECT_DEATH(write_directly(pipe.writer(), held.get(), 8), "heap-buffer-overflow");
+}
+#endif
 
 TEST(DirectWrite, GivesTheLibrarysResultsWithOneThreadAndWithTwo)
 {
