@@ -125,6 +125,10 @@ TEST(DirectWrite, GivesTheLibrarysResultsWithOneThreadAndWithTwo)
 {
     {
         SCOPED_TRACE("one thread");
+#if __has_include(<sys/single_threaded.h>)
+        // Else this phase would hold the library's write twice over.
+        ASSERT_TRUE(__libc_single_threaded);
+#endif
         expect_the_library_results();
     }
     // Once a second thread has started the process counts as threaded for
