@@ -15,24 +15,21 @@
 #include <cstddef>
 #include <unistd.h>
 
-#define CONSOLE_WRITES_DIRECTLY 0
-#if defined(__linux__) && defined(__x86_64__) && defined(__LP64__) && defined(__GLIBC__)
-#if __GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32) // the single-thread flag
-#include <sys/single_threaded.h>
-#include <sys/syscall.h>
-#undef CONSOLE_WRITES_DIRECTLY
-#define CONSOLE_WRITES_DIRECTLY 1
-#endif
-#endif
 // A sanitizer checks the bytes handed over in its own write: the builds
 // made to find faults keep it.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#undef CONSOLE_WRITES_DIRECTLY
-#define CONSOLE_WRITES_DIRECTLY 0
+#define CONSOLE_SANITIZED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
-#undef CONSOLE_WRITES_DIRECTLY
-#define CONSOLE_WRITES_DIRECTLY 0
+#define CONSOLE_SANITIZED 1
+#endif
+#endif
+
+#if defined(__linux__) && defined(__x86_64__) && defined(__LP64__) && defined(__GLIBC__) && !defined(CONSOLE_SANITIZED)
+#if __GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32) // the single-thread flag
+#include <sys/single_threaded.h>
+#include <sys/syscall.h>
+#define CONSOLE_WRITES_DIRECTLY 1
 #endif
 #endif
 
@@ -42,7 +39,7 @@ namespace console::platform::calls {
 // cause in errno.
 inline ssize_t write_directly(int fd, const void* bytes, std::size_t count)
 {
-#if CONSOLE_WRITES_DIRECTLY
+#ifdef CONSOLE_WRITES_DIRECTLY
     if (__libc_single_threaded) {
         long put;
         // The kernel takes rax, rdi, rsi, rdx and leaves rcx and r11
@@ -63,3 +60,4 @@ inline ssize_t write_directly(int fd, const void* bytes, std::size_t count)
 } // namespace console::platform::calls
 
 #undef CONSOLE_WRITES_DIRECTLY
+#undef CONSOLE_SANITIZED
