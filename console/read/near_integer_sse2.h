@@ -42,8 +42,12 @@ inline std::uint64_t sixteen_digits_value_sse2(__m128i values, std::size_t count
 // As near_integer_words.
 inline NearInteger near_integer_sse2(const unsigned char* bytes, std::size_t held)
 {
-    const auto [skipped, text, sign_length] = near_text_start(bytes);
+    const auto [skipped, text, sign_found] = near_text_start(bytes);
     if (skipped == 8) return {0, 0};
+    // Made once, in one register: GCC would otherwise set it again from the
+    // compare's flags for each use, integer operations that a stream of
+    // reads, bound by those, pays for.
+    const std::size_t sign_length = made_ahead(sign_found);
 
     // The digits, '0' to '9', in one compare: with 0xB0 exclusive-ored in,
     // they and no other bytes are 0x80 to 0x89, below -118 as signed bytes.
