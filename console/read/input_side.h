@@ -126,8 +126,7 @@ private:
     template <typename Near, typename T> bool took(const Near& near, T& value)
     {
         if (near.length == 0) return false;
-        read_ahead_.consume(near.whitespace);
-        read_ahead_.consume(near.length - near.whitespace);
+        read_ahead_.consume_text(near.whitespace, near.length - near.whitespace);
         value = near.value;
         return true;
     }

@@ -19,8 +19,8 @@ int ReadAhead::peek_slow()
     // Every character of the read-ahead is consumed, or a CR is next: the
     // line end of a pair, or a CR of its own. One that ends a read goes out
     // as it is; an LF that starts the next one is the line end of the pair.
-    if (position_ == length_ && !more()) return end_of_input;
-    return at_pair() ? lf : chars_[position_];
+    if (position() == length_ && !more()) return end_of_input;
+    return at_pair() ? lf : *place_;
 }
 
 void ReadAhead::put_back(char c)
@@ -37,8 +37,8 @@ bool ReadAhead::skip_whitespace_slow()
     // The bytes as read, a read at a time: CR and LF are whitespace either
     // way, a pair or not.
     for (;;) {
-        position_ = static_cast<std::size_t>(whitespace_run_end(chars_ + position_, chars_ + length_) - chars_);
-        if (position_ < length_) return true;
+        place_ = whitespace_run_end(place_, chars_ + length_);
+        if (position() < length_) return true;
         if (!more()) return false;
     }
 }
@@ -46,9 +46,9 @@ bool ReadAhead::skip_whitespace_slow()
 bool ReadAhead::skip_held_whitespace_run()
 {
     if (pushed_count_ != 0) return false;
-    const unsigned char* end = whitespace_run_end(chars_ + position_, chars_ + length_);
+    const unsigned char* end = whitespace_run_end(place_, chars_ + length_);
     if (end == chars_ + length_) return false;
-    position_ = static_cast<std::size_t>(end - chars_);
+    place_ = end;
     return true;
 }
 
@@ -68,7 +68,7 @@ bool ReadAhead::more()
 bool ReadAhead::refill()
 {
     consumed_before_read_ = consumed_bytes();
-    position_ = 0;
+    place_ = chars_;
     length_ = 0;
     if (ended_) return false;
     if (interactive_) {
@@ -101,7 +101,7 @@ void ReadAhead::take_typed_text()
             i = find(chars_, i, count, lf); // the line end stays
             if (i == count) break;
             dropping_line_ = false;
-            if (length_ > position_ && chars_[length_ - 1] == cr) {
+            if (length_ > position() && chars_[length_ - 1] == cr) {
                 typed_next_ = i;
                 return;
             }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "console/platform/platform.h"
+#include "chain_steps.h"
 #include "source.h"
 
 #include <algorithm>
@@ -29,19 +30,22 @@ public:
     // keeping the line end, and ends the input where a line or a read
     // begins with it; elsewhere it ends the input for good.
     explicit ReadAhead(bool interactive) : interactive_(interactive) {}
+    // Not copied: the place points into the object's own characters.
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
 
     // Inline for the common case, a character waiting in the read-ahead, no
     // CR and none given back; the rest is the slow path.
     int peek()
     {
-        return pushed_count_ == 0 && position_ < length_ && chars_[position_] != cr ? chars_[position_] : peek_slow();
+        return pushed_count_ == 0 && place_ < chars_ + length_ && *place_ != cr ? *place_ : peek_slow();
     }
     void take()
     {
         if (pushed_count_ != 0)
             --pushed_count_;
         else
-            position_ += at_pair() ? 2 : 1;
+            place_ += at_pair() ? 2 : 1;
     }
     void put_back(char c);
     bool skip_whitespace() { return skip_nearby_whitespace() || skip_whitespace_slow(); }
@@ -56,9 +60,10 @@ public:
     bool skip_nearby_whitespace()
     {
         if (pushed_count_ != 0) return false;
-        for (std::size_t next = position_; next < length_ && next < position_ + 3; ++next) {
+        const std::size_t position = this->position();
+        for (std::size_t next = position; next < length_ && next < position + 3; ++next) {
             if (!is_whitespace(chars_[next])) {
-                position_ = next;
+                place_ = chars_ + next;
                 return true;
             }
         }
@@ -75,12 +80,19 @@ public:
     static constexpr std::size_t held_slack = read_ahead_slack;
     std::span<const unsigned char> buffered() const
     {
-        return {chars_ + position_, pushed_count_ != 0 ? 0 : length_ - position_};
+        return {place_, pushed_count_ != 0 ? 0 : length_ - position()};
     }
     // The same where it is known that none are given back.
     bool nothing_given_back() const { return pushed_count_ == 0; }
-    std::span<const unsigned char> held() const { return {chars_ + position_, length_ - position_}; }
-    void consume(std::size_t count) { position_ += count; }
+    std::span<const unsigned char> held() const { return {place_, length_ - position()}; }
+    void consume(std::size_t count) { place_ += count; }
+    // The same for `whitespace` bytes and then a text of `length`: the place
+    // after the whitespace made first, so that the text's length, which a
+    // stream of reads waits on, is one add away from the next read's place.
+    void consume_text(std::size_t whitespace, std::size_t length)
+    {
+        place_ = made_ahead(place_ + whitespace) + length;
+    }
     // Where the characters held end inside a text that a scan would take
     // on to their end and then ask the next read of the device to go on:
     // the whitespace before it (the first `text` characters held) consumed,
@@ -97,13 +109,13 @@ public:
     // straight into the caller's frame.
     bool carry_unfinished_text(std::size_t text)
     {
-        const std::size_t from = position_ + text;
+        const std::size_t from = position() + text;
         if (interactive_ || ended_ || pushed_count_ != 0 || from > length_ || length_ - from > carried_text_limit)
             return false;
         const std::size_t kept = length_ - from;
         consumed_before_read_ += from;
         std::memmove(chars_, chars_ + from, kept);
-        position_ = 0;
+        place_ = chars_;
         read_file_or_pipe(kept);
         return true;
     }
@@ -114,7 +126,7 @@ public:
     std::uint64_t consumed_bytes() const
     {
         // Each given-back character stood for one byte.
-        return consumed_before_read_ + position_ - pushed_count_;
+        return consumed_before_read_ + position() - pushed_count_;
     }
 
     // Why a read of the device failed and so ended the input; 0 while none has.
@@ -126,7 +138,9 @@ private:
     static constexpr unsigned char ctrl_z = 26;
 
     // A CR LF pair at the position, both bytes within the same read.
-    bool at_pair() const { return chars_[position_] == cr && position_ + 1 < length_ && chars_[position_ + 1] == lf; }
+    bool at_pair() const { return place_[0] == cr && position() + 1 < length_ && place_[1] == lf; }
+    // The index of the place in the characters.
+    std::size_t position() const { return static_cast<std::size_t>(place_ - chars_); }
     int peek_slow();
     bool skip_whitespace_slow();
     bool skip_held_whitespace_run();
@@ -170,7 +184,9 @@ private:
     // terminal's, the text its Ctrl-Zs drop is taken out.
     alignas(64) unsigned char chars_[carried_text_limit + read_ahead_capacity + read_ahead_slack] = {};
     std::size_t length_ = 0;
-    std::size_t position_ = 0;
+    // The next character's place in them: a pointer, so that a read's
+    // first load needs no add in front of it.
+    const unsigned char* place_ = chars_;
     // Terminal: the bytes of its read not taken in yet, chars_[typed_next_,
     // typed_count_). A CR before dropped text and the LF after it are no
     // pair, so the characters stop after such a CR until it is consumed.
