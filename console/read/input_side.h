@@ -137,8 +137,9 @@ private:
     }
     // A number after more whitespace than the one-pass forms look through,
     // or in a form they leave to the held pass (held_scan.h), that the
-    // characters held ready hold whole.
-    template <typename T> bool read_held_further(T& value)
+    // characters held ready hold whole. Out of line: inline, the registers
+    // its scan needs would be saved and restored on every common read.
+    template <typename T> [[gnu::noinline]] bool read_held_further(T& value)
     {
         return read_ahead_.skip_held_whitespace() && take_held(read_ahead_, value);
     }
