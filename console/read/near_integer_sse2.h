@@ -61,6 +61,12 @@ inline NearInteger near_integer_sse2(const unsigned char* bytes, std::size_t hel
     const std::size_t length = lowest_bit_place(static_cast<unsigned>(_mm_movemask_epi8(digits)) ^
                                                 made_ahead(0x1FFFFu ^ static_cast<unsigned>(sign_length)));
     if (!near_text_taken(text, sign_length, length, skipped, held)) return near_integer_not_taken(text, skipped, held);
+#if defined(__GNUC__)
+    // A text taken starts with a digit or a sign, each a character of it, so
+    // its length is not 0: told, so that the caller's test for nothing
+    // taken goes.
+    if (length == 0) __builtin_unreachable();
+#endif
 
     // The digits alone, loaded again from the first, as the first of
     // sixteen, the first in the lowest place (a digit's low four bits are
