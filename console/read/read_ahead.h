@@ -3,8 +3,8 @@
 // read as LF, and the Ctrl-Z rules.
 #pragma once
 
-#include "console/platform/platform.h"
 #include "chain_steps.h"
+#include "console/platform/platform.h"
 #include "source.h"
 
 #include <algorithm>
@@ -36,10 +36,7 @@ public:
 
     // Inline for the common case, a character waiting in the read-ahead, no
     // CR and none given back; the rest is the slow path.
-    int peek()
-    {
-        return pushed_count_ == 0 && place_ < chars_ + length_ && *place_ != cr ? *place_ : peek_slow();
-    }
+    int peek() { return pushed_count_ == 0 && place_ < chars_ + length_ && *place_ != cr ? *place_ : peek_slow(); }
     void take()
     {
         if (pushed_count_ != 0)
@@ -78,10 +75,7 @@ public:
     // read and mean nothing, empty or not: the span always starts at the
     // position, inside the read-ahead.
     static constexpr std::size_t held_slack = read_ahead_slack;
-    std::span<const unsigned char> buffered() const
-    {
-        return {place_, pushed_count_ != 0 ? 0 : length_ - position()};
-    }
+    std::span<const unsigned char> buffered() const { return {place_, pushed_count_ != 0 ? 0 : length_ - position()}; }
     // The same where it is known that none are given back.
     bool nothing_given_back() const { return pushed_count_ == 0; }
     std::span<const unsigned char> held() const { return {place_, length_ - position()}; }
@@ -89,10 +83,7 @@ public:
     // The same for `whitespace` bytes and then a text of `length`: the place
     // after the whitespace made first, so that the text's length, which a
     // stream of reads waits on, is one add away from the next read's place.
-    void consume_text(std::size_t whitespace, std::size_t length)
-    {
-        place_ = made_ahead(place_ + whitespace) + length;
-    }
+    void consume_text(std::size_t whitespace, std::size_t length) { place_ = made_ahead(place_ + whitespace) + length; }
     // Where the characters held end inside a text that a scan would take
     // on to their end and then ask the next read of the device to go on:
     // the whitespace before it (the first `text` characters held) consumed,
