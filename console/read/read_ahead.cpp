@@ -43,15 +43,6 @@ bool ReadAhead::skip_whitespace_slow()
     }
 }
 
-bool ReadAhead::skip_held_whitespace_run()
-{
-    if (pushed_count_ != 0) return false;
-    const unsigned char* end = whitespace_run_end(place_, chars_ + length_);
-    if (end == chars_ + length_) return false;
-    place_ = end;
-    return true;
-}
-
 // More characters, once every one is consumed and none is given back: the
 // rest of a terminal's read, or the next read. False at the end of input.
 bool ReadAhead::more()

@@ -6,6 +6,7 @@
 #include "chain_steps.h"
 #include "console/platform/platform.h"
 #include "source.h"
+#include "whitespace_run.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -134,7 +135,16 @@ private:
     std::size_t position() const { return static_cast<std::size_t>(place_ - chars_); }
     int peek_slow();
     bool skip_whitespace_slow();
-    bool skip_held_whitespace_run();
+    // Inline: the read that follows takes the place found straight from
+    // the register it comes in.
+    bool skip_held_whitespace_run()
+    {
+        if (pushed_count_ != 0) return false;
+        const unsigned char* end = whitespace_run_end(place_, chars_ + length_);
+        if (end == chars_ + length_) return false;
+        place_ = end;
+        return true;
+    }
     bool more();
     bool refill();
     // One read of the device, of a full read-ahead; one that did not succeed
