@@ -34,9 +34,19 @@ inline std::uint64_t sixteen_digits_value_sse2(__m128i values, std::size_t count
     __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(values, tens), 8);
     __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
     __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
+#if defined(__x86_64__) || defined(_M_X64)
+    // The first eight digits' value (lane 0) times 10^8 into a 64-bit lane,
+    // the last eight's (lane 1) shifted down beside it, and both added
+    // there: fewer steps than taking each out first.
+    const __m128i scaled = _mm_mul_epu32(eights, _mm_set1_epi32(100000000));
+    const auto sixteen =
+        static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_add_epi64(scaled, _mm_srli_epi64(eights, 32))));
+#else
     auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
     auto low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
-    return divide_by_power_of_ten(std::uint64_t{high} * 100000000 + low, 16 - count);
+    const std::uint64_t sixteen = std::uint64_t{high} * 100000000 + low;
+#endif
+    return divide_by_power_of_ten(sixteen, 16 - count);
 }
 
 // As near_integer_words.
