@@ -2,9 +2,8 @@
 // The system calls the POSIX platform file makes: here each is the C
 // library's own, the write made directly where it can be. The file finds
 // this header by include path, so that its test builds it over a scripted
-// stand-in of the same calls instead
-// (tests/platform/posix_standin), as the Windows one is built over a
-// stand-in of windows.h.
+// stand-in of the same calls instead (tests/platform/posix_standin), as
+// the Windows one is built over a stand-in of windows.h.
 #pragma once
 
 #include "direct_write.h"
