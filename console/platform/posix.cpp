@@ -106,16 +106,25 @@ ReadResult read_input_after_failure(unsigned char* buffer, std::size_t capacity)
     }
 }
 
-// Mostly one write takes every byte: then nothing but the result is left
-// to do once the system call is back.
+namespace {
+
+void finish_short_write(int fd, const char* bytes, std::size_t count, long put, void* result) noexcept
+{
+    if (put < 0) {
+        errno = static_cast<int>(-put);
+        put = -1;
+    }
+    *static_cast<WriteResult*>(result) = write_rest(fd, bytes, count, put);
+}
+
+} // namespace
+
+// Mostly one write takes every byte: the result is stored before it, so
+// that nothing is left to do once the system call is back.
 void write_output(const char* bytes, std::size_t count, WriteResult& result) noexcept
 {
-    if (count == 0) {
-        result = {};
-        return;
-    }
-    ssize_t put = calls::write(STDOUT_FILENO, bytes, count);
-    result = put == static_cast<ssize_t>(count) ? WriteResult{} : write_rest(STDOUT_FILENO, bytes, count, put);
+    result = {};
+    if (count != 0) calls::write_then_return(STDOUT_FILENO, bytes, count, &result, finish_short_write);
 }
 
 bool input_is_terminal() { return calls::isatty(STDIN_FILENO) == 1; }

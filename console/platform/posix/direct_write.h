@@ -9,6 +9,12 @@
 // cancels itself leaves the flag set (in version 2.36 at least): its write
 // is then made, and the cancellation acted on at its next read or other
 // cancellation point.
+//
+// The write that ends its caller's frame goes one step further there: it
+// goes back to its caller's caller by a jump to the return address, which
+// the processor foresees from where the jump stands, where a return would
+// be foreseen from the stack of returns that the system call has left
+// useless.
 #pragma once
 
 #include <cerrno>
@@ -30,6 +36,11 @@
 #include <sys/single_threaded.h>
 #include <sys/syscall.h>
 #define CONSOLE_WRITES_DIRECTLY 1
+// Not in a build for shadow stacks or branch-target marks: both would take
+// the jump back for an attack.
+#if !defined(__CET__)
+#define CONSOLE_WRITES_THEN_JUMPS_BACK 1
+#endif
 #endif
 #endif
 
@@ -57,7 +68,61 @@ inline ssize_t write_directly(int fd, const void* bytes, std::size_t count)
     return ::write(fd, bytes, count);
 }
 
+// What write_then_return goes on with where the write took fewer bytes
+// than `count`: `put` is the count it took, or the cause's number negated.
+using ShortWrite = void (*)(int fd, const char* bytes, std::size_t count, long put, void* context) noexcept;
+
+#ifdef CONSOLE_WRITES_THEN_JUMPS_BACK
+// The system call, then straight back to the caller by a jump, or on to
+// `short_write` with the same five arguments but `put` fourth. The kernel
+// takes rax, rdi, rsi, rdx and leaves all but rcx and r11 as they were, so
+// the context and `short_write` wait in r9 and r8. Where a shadow stack is
+// on after all (rdsspq reads 0 without one, as older processors do with
+// the instruction), it returns as a function does.
+[[gnu::naked]] inline void write_then_jump_back(int, const char*, std::size_t, void*, ShortWrite) noexcept
+{
+    asm("mov %rcx, %r9\n\t"
+        "mov $1, %eax\n\t" // SYS_write
+        "syscall\n\t"
+        "cmp %rax, %rdx\n\t"
+        "jne 2f\n\t"
+        "xor %r11d, %r11d\n\t"
+        "rdsspq %r11\n\t"
+        "test %r11, %r11\n\t"
+        "jnz 1f\n\t"
+        "pop %rcx\n\t"
+        ".cfi_remember_state\n\t"
+        ".cfi_def_cfa_offset 0\n\t"
+        ".cfi_register %rip, %rcx\n\t"
+        "jmp *%rcx\n\t"
+        ".cfi_restore_state\n"
+        "1:\n\t"
+        "ret\n"
+        "2:\n\t"
+        "mov %rax, %rcx\n\t"
+        "mov %r9, %rax\n\t"
+        "xchg %rax, %r8\n\t"
+        "jmp *%rax");
+}
+static_assert(SYS_write == 1);
+#endif
+
+// Hands `count` bytes to `fd` as its caller's last step, and goes on with
+// `short_write` where the write takes fewer, or none: the system call made
+// directly where write_directly makes it, and then back to the caller by a
+// jump rather than a return where the build allows.
+inline void write_then_return(int fd, const char* bytes, std::size_t count, void* context,
+                              ShortWrite short_write) noexcept
+{
+#ifdef CONSOLE_WRITES_THEN_JUMPS_BACK
+    if (__libc_single_threaded) return write_then_jump_back(fd, bytes, count, context, short_write);
+#endif
+    const ssize_t put = write_directly(fd, bytes, count);
+    if (put != static_cast<ssize_t>(count)) short_write(fd, bytes, count, put < 0 ? -long{errno} : put, context);
+}
+
 } // namespace console::platform::calls
 
+#undef CONSOLE_WRITES_THEN_JUMPS_BACK
 #undef CONSOLE_WRITES_DIRECTLY
 #undef CONSOLE_SANITIZED

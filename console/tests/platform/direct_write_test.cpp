@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The platform's write against real descriptors, where it may be the system
 // call made directly: it must give what the C library's write gives, both
-// while the process has one thread and once it has two.
+// while the process has one thread and once it has two, and the write that
+// may go back by a jump must land in its caller with the caller's frame
+// whole.
 #include "console/platform/posix/direct_write.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +52,68 @@ struct Pipe {
     }
 };
 
+// What write_then_return handed on to, if anything.
+struct ShortWriteSeen {
+    bool called = false;
+    int fd = 0;
+    const char* bytes = nullptr;
+    std::size_t count = 0;
+    long put = 0;
+};
+
+void note_short_write(int fd, const char* bytes, std::size_t count, long put, void* context) noexcept
+{
+    *static_cast<ShortWriteSeen*>(context) = {true, fd, bytes, count, put};
+}
+
+// The write as the last step, where it may leave by a jump in the
+// caller's place.
+[[gnu::noinline]] void write_last(int fd, const char* bytes, std::size_t count, ShortWriteSeen& seen)
+{
+    write_then_return(fd, bytes, count, &seen, note_short_write);
+}
+
+// The write in the middle of a frame, whose values must be whole after it:
+// one on the stack, one in a register the call must keep.
+[[gnu::noinline]] long write_between(int fd, const char* bytes, std::size_t count, ShortWriteSeen& seen, long kept)
+{
+    volatile long on_stack = kept + 1;
+    write_then_return(fd, bytes, count, &seen, note_short_write);
+    return on_stack * 1000 + kept;
+}
+
 // Every case, once in whichever state the process is in.
 void expect_the_library_results()
 {
+    {
+        Pipe pipe;
+        ShortWriteSeen seen;
+        write_last(pipe.writer(), "4 5\n", 4, seen);
+        EXPECT_EQ(write_between(pipe.writer(), "67", 2, seen, 41), 42041);
+        EXPECT_FALSE(seen.called);
+        EXPECT_EQ(pipe.take(6), "4 5\n67");
+    }
+    {
+        ShortWriteSeen seen;
+        const char* bytes = "x";
+        write_last(-1, bytes, 1, seen);
+        EXPECT_TRUE(seen.called);
+        EXPECT_EQ(seen.fd, -1);
+        EXPECT_EQ(seen.bytes, bytes);
+        EXPECT_EQ(seen.count, 1u);
+        EXPECT_EQ(seen.put, -EBADF);
+    }
+    {
+        Pipe pipe;
+        ASSERT_EQ(::fcntl(pipe.writer(), F_SETFL, O_NONBLOCK), 0);
+        const std::string block(1 << 20, 'b');
+        ShortWriteSeen seen;
+        EXPECT_EQ(write_between(pipe.writer(), block.data(), block.size(), seen, 7), 8007);
+        EXPECT_TRUE(seen.called);
+        EXPECT_EQ(seen.count, block.size());
+        EXPECT_GT(seen.put, 0);
+        EXPECT_LT(seen.put, static_cast<long>(block.size()));
+    }
     {
         Pipe pipe;
         EXPECT_EQ(write_directly(pipe.writer(), "12 -3\n", 6), 6);

@@ -6,6 +6,7 @@
 // they are, for every other caller.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <poll.h>
 #include <sys/stat.h>
@@ -20,5 +21,14 @@ off_t lseek(int fd, off_t offset, int whence);
 int fstat(int fd, struct stat* info);
 int close(int fd);
 int isatty(int fd);
+
+// As the real one where it makes no jump: over the scripted write.
+using ShortWrite = void (*)(int fd, const char* bytes, std::size_t count, long put, void* context) noexcept;
+inline void write_then_return(int fd, const char* bytes, std::size_t count, void* context,
+                              ShortWrite short_write) noexcept
+{
+    const ssize_t put = write(fd, bytes, count);
+    if (put != static_cast<ssize_t>(count)) short_write(fd, bytes, count, put < 0 ? -long{errno} : put, context);
+}
 
 } // namespace console::platform::calls
