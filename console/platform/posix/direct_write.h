@@ -14,7 +14,8 @@
 // goes back to its caller's caller by a jump to the return address, which
 // the processor foresees from where the jump stands, where a return would
 // be foreseen from the stack of returns that the system call has left
-// useless.
+// useless. Where a processor keeps that stack across the call, the entry
+// left on it makes one later return of the caller's mispredict instead.
 #pragma once
 
 #include <cerrno>
