@@ -80,31 +80,52 @@ using ShortWrite = void (*)(int fd, const char* bytes, std::size_t count, long p
 // the context and `short_write` wait in r9 and r8. Where a shadow stack is
 // on after all (rdsspq reads 0 without one, as older processors do with
 // the instruction), it returns as a function does.
-[[gnu::naked]] inline void write_then_jump_back(int, const char*, std::size_t, void*, ShortWrite) noexcept
-{
-    asm("mov %rcx, %r9\n\t"
-        "mov $1, %eax\n\t" // SYS_write
-        "syscall\n\t"
-        "cmp %rax, %rdx\n\t"
-        "jne 2f\n\t"
-        "xor %r11d, %r11d\n\t"
-        "rdsspq %r11\n\t"
-        "test %r11, %r11\n\t"
-        "jnz 1f\n\t"
-        "pop %rcx\n\t"
-        ".cfi_remember_state\n\t"
-        ".cfi_def_cfa_offset 0\n\t"
-        ".cfi_register %rip, %rcx\n\t"
-        "jmp *%rcx\n\t"
-        ".cfi_restore_state\n"
-        "1:\n\t"
-        "ret\n"
-        "2:\n\t"
-        "mov %rax, %rcx\n\t"
-        "mov %r9, %rax\n\t"
-        "xchg %rax, %r8\n\t"
-        "jmp *%rax");
-}
+//
+// Written whole in assembly rather than as a naked function: a compiler
+// may start any function with a call of its own (-finstrument-functions,
+// -pg), which there would come before the system call and could take the
+// arguments' registers, and may give a function that cannot throw no
+// frame description to amend (clang with -fno-asynchronous-unwind-tables).
+// One copy is kept however many files include this one, -flto or not.
+extern "C" [[gnu::visibility("hidden")]] void console_write_then_jump_back(int fd, const char* bytes, std::size_t count,
+                                                                           void* context,
+                                                                           ShortWrite short_write) noexcept;
+asm(R"(
+    .pushsection .text.console_write_then_jump_back, "axG", @progbits, console_write_then_jump_back, comdat
+    .ifndef console_write_then_jump_back
+    .weak console_write_then_jump_back
+    .hidden console_write_then_jump_back
+    .type console_write_then_jump_back, @function
+    .p2align 4
+console_write_then_jump_back:
+    .cfi_startproc
+    mov %rcx, %r9
+    mov $1, %eax # SYS_write
+    syscall
+    cmp %rax, %rdx
+    jne 2f
+    xor %r11d, %r11d
+    rdsspq %r11
+    test %r11, %r11
+    jnz 1f
+    pop %rcx
+    .cfi_remember_state
+    .cfi_def_cfa_offset 0
+    .cfi_register %rip, %rcx
+    jmp *%rcx
+    .cfi_restore_state
+1:
+    ret
+2:
+    mov %rax, %rcx
+    mov %r9, %rax
+    xchg %rax, %r8
+    jmp *%rax
+    .cfi_endproc
+    .size console_write_then_jump_back, . - console_write_then_jump_back
+    .endif
+    .popsection
+)");
 static_assert(SYS_write == 1);
 #endif
 
@@ -116,7 +137,7 @@ inline void write_then_return(int fd, const char* bytes, std::size_t count, void
                               ShortWrite short_write) noexcept
 {
 #ifdef CONSOLE_WRITES_THEN_JUMPS_BACK
-    if (__libc_single_threaded) return write_then_jump_back(fd, bytes, count, context, short_write);
+    if (__libc_single_threaded) return console_write_then_jump_back(fd, bytes, count, context, short_write);
 #endif
     const ssize_t put = write_directly(fd, bytes, count);
     if (put != static_cast<ssize_t>(count)) short_write(fd, bytes, count, put < 0 ? -long{errno} : put, context);
