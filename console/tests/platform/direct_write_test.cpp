@@ -10,12 +10,15 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <string>
 #include <thread>
+#include <ucontext.h>
 #include <unistd.h>
+#include <unwind.h>
 #if __has_include(<sys/single_threaded.h>)
 #include <sys/single_threaded.h>
 #endif
@@ -179,6 +182,86 @@ TEST(DirectWriteDeathTest, LeavesTheSanitizerItsCheckOfTheBytes)
     const auto held = std::make_unique<char[]>(4);
     std::memcpy(held.get(), "1234", 4);
     EXPECT_DEATH(write_directly(pipe.writer(), held.get(), 8), "heap-buffer-overflow");
+}
+#endif
+
+#if defined(__x86_64__) && defined(__linux__) && !defined(UNDER_ADDRESS_SANITIZER) && __has_include(<sys/single_threaded.h>)
+// The write stepped one instruction at a time (the trap flag), from the
+// call of write_last to its return: at each instruction, the jump back
+// and its hand-over to short_write included, the unwinder must find
+// write_last's caller, as a debugger, profiler or signal handler would.
+struct Steps {
+    std::uintptr_t entry = 0; // write_last
+    std::uintptr_t back = 0;  // where it returns to, once it is entered
+    int taken = 0;
+    int checked = 0;
+    int lost = 0;
+    bool came_back = false;
+};
+Steps steps;
+constexpr long trap_flag = 0x100;
+
+_Unwind_Reason_Code look_for_back(_Unwind_Context* context, void* found)
+{
+    if (_Unwind_GetIP(context) != steps.back) return _URC_NO_REASON;
+    *static_cast<bool*>(found) = true;
+    return _URC_END_OF_STACK;
+}
+
+void on_step(int, siginfo_t*, void* context)
+{
+    greg_t* registers = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
+    const auto at = static_cast<std::uintptr_t>(registers[REG_RIP]);
+    if (at == steps.entry) steps.back = *reinterpret_cast<const std::uintptr_t*>(registers[REG_RSP]);
+    // Bounded, should the call never be entered or left.
+    if (++steps.taken > 10000 || (steps.back != 0 && at == steps.back)) {
+        steps.came_back = at == steps.back;
+        registers[REG_EFL] &= ~trap_flag;
+        return;
+    }
+    if (steps.back == 0) return;
+    bool found = false;
+    _Unwind_Backtrace(look_for_back, &found);
+    ++steps.checked;
+    if (!found) ++steps.lost;
+}
+
+[[gnu::noinline]] void start_stepping()
+{
+    asm volatile("pushfq\n\torq %0, (%%rsp)\n\tpopfq" : : "i"(trap_flag) : "memory", "cc");
+}
+
+TEST(DirectWrite, LeavesItsCallerFoundAtEveryInstructionWithOneThread)
+{
+    ASSERT_TRUE(__libc_single_threaded);
+    struct sigaction stepper {};
+    struct sigaction before {};
+    stepper.sa_sigaction = on_step;
+    stepper.sa_flags = SA_SIGINFO;
+    sigemptyset(&stepper.sa_mask);
+    ASSERT_EQ(::sigaction(SIGTRAP, &stepper, &before), 0);
+    Pipe pipe;
+    // Called through a pointer, so that write_last is the function whose
+    // entry is known, not a copy of it specialised for this call.
+    void (*const volatile call)(int, const char*, std::size_t, ShortWriteSeen&) = write_last;
+    const struct {
+        int fd;
+        bool short_write;
+    } cases[] = {{pipe.writer(), false}, {-1, true}};
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.fd);
+        steps = {};
+        steps.entry = reinterpret_cast<std::uintptr_t>(call);
+        ShortWriteSeen seen;
+        start_stepping();
+        call(one.fd, "st", 2, seen);
+        EXPECT_TRUE(steps.came_back);
+        EXPECT_GT(steps.checked, 5);
+        EXPECT_EQ(steps.lost, 0);
+        EXPECT_EQ(seen.called, one.short_write);
+    }
+    EXPECT_EQ(pipe.take(2), "st");
+    ::sigaction(SIGTRAP, &before, nullptr);
 }
 #endif
 
