@@ -117,8 +117,10 @@ void OutputBuffer::hand_over() noexcept
     }
 }
 
-// Out of line, so that the common hand-over needs no room for the copy.
-void OutputBuffer::hand_over_expanded(std::size_t count) noexcept
+// Out of line, so that the common hand-over needs no room for the copy
+// (and no stack check, which would make its write a call, not its last
+// step: clang inlines it otherwise).
+[[gnu::noinline]] void OutputBuffer::hand_over_expanded(std::size_t count) noexcept
 {
     char expanded[2 * pending_capacity];
     platform::write_output(expanded, expand_line_ends(pending_, count, expanded), result_);
