@@ -197,16 +197,16 @@ LeadingDigits cut_to_eighteen_digits(std::uint64_t whole_part, int power, bool w
 
 RoundedDigits round_leading_digits(LeadingDigits leading)
 {
-    constexpr std::uint64_t ten_to_the_17 = ten_to_the(leading_digit_count - 1);
+    // Both roundings in one division, so that the text waits on one product
+    // rather than three: rounding to 17 digits, cutting to the kept ones and
+    // the one after, then rounding that one off is
+    // floor((floor(floor((d + 5) / 10) / 10^k) + 5) / 10) for k = 16 - kept,
+    // and floors of whole numbers nest: floor((d + 5 + 5 * 10^(k + 1)) / 10^(k + 2)).
+    // A carry out of the 17 digits then carries on out of the kept ones, so
+    // the one test below sees both.
+    constexpr std::uint64_t cut = ten_to_the(leading_digit_count - real_text_digits);
+    auto kept = static_cast<std::uint32_t>((leading.digits + 5 + cut / 2) / cut);
     int power = leading.power;
-    std::uint64_t seventeen = (leading.digits + 5) / 10;
-    if (seventeen == ten_to_the_17) {
-        seventeen /= 10;
-        ++power;
-    }
-    // The kept digits and the one after them, then that one rounded off.
-    std::uint64_t one_more = seventeen / ten_to_the(leading_digit_count - 2 - real_text_digits);
-    auto kept = static_cast<std::uint32_t>((one_more + 5) / 10);
     if (kept == ten_to_the(real_text_digits)) {
         kept /= 10;
         ++power;
@@ -222,12 +222,14 @@ namespace {
 std::size_t lay_out_whole_part_first(RoundedDigits rounded, char* out)
 {
     constexpr auto count = static_cast<unsigned>(real_text_digits);
-    // Two digits at a time from the last, the first alone for an odd count.
+    // Two digits at a time from the last, the first alone for an odd count;
+    // each pair divided out of the digits themselves, so that the pairs do
+    // not wait on one another.
     std::uint64_t word = 0;
-    std::uint32_t rest = rounded.digits;
-    unsigned i = count;
-    for (; i >= 2; i -= 2, rest /= 100) word |= std::uint64_t{integer_text::digit_pairs[rest % 100]} << (8 * (i - 2));
-    if (i == 1) word |= '0' + rest;
+    std::uint32_t place = 1; // at most 10^6: this form is for fewer than 8 digits
+    for (unsigned pair = 0; 2 * pair + 2 <= count; ++pair, place *= 100)
+        word |= std::uint64_t{integer_text::digit_pairs[rounded.digits / place % 100]} << (8 * (count - 2 - 2 * pair));
+    if constexpr (count % 2 == 1) word |= '0' + rounded.digits / place;
     // The digits up to the last that is no '0' (the first never is one).
     constexpr std::uint64_t zeros = 0x3030303030303030u >> (8 * (8 - count));
     auto last = static_cast<unsigned>(std::bit_width(word ^ zeros) + 7) / 8;
@@ -345,10 +347,14 @@ std::optional<LeadingDigits> leading_digits_fast(double magnitude)
     return cut_to_eighteen_digits(whole_part, power, whole);
 }
 
+namespace {
+
 // Exact and with one product where the scale 17 - power is from 0 to 27:
 // then V = significand * 5^scale * 2^(exponent + scale), and the first two
-// factors, below 2^53 and 2^63, multiply to at most 116 bits.
-std::optional<LeadingDigits> leading_digits_near_one(double magnitude)
+// factors, below 2^53 and 2^63, multiply to at most 116 bits. Inline in
+// format_real: from a call its 24 bytes would come back through memory, and
+// the text would wait on that store and load.
+[[gnu::always_inline]] inline std::optional<LeadingDigits> near_one_digits(double magnitude)
 {
     Binary binary = decompose(magnitude);
     int power = first_power_estimate(binary.exponent + 52);
@@ -365,6 +371,10 @@ std::optional<LeadingDigits> leading_digits_near_one(double magnitude)
     bool whole = (product.low & ((std::uint64_t{1} << shift) - 1)) == 0;
     return cut_to_eighteen_digits(whole_part, power, whole);
 }
+
+} // namespace
+
+std::optional<LeadingDigits> leading_digits_near_one(double magnitude) { return near_one_digits(magnitude); }
 
 LeadingDigits leading_digits_exact(double magnitude)
 {
@@ -412,7 +422,7 @@ std::size_t format_real(double value, char* out)
     }
 
     double magnitude = std::bit_cast<double>(bits & ~sign_bit);
-    std::optional<LeadingDigits> leading = leading_digits_near_one(magnitude);
+    std::optional<LeadingDigits> leading = near_one_digits(magnitude);
     if (!leading) leading = leading_digits_fast(magnitude);
     RoundedDigits rounded = round_leading_digits(leading ? *leading : leading_digits_exact(magnitude));
 
